@@ -1,0 +1,32 @@
+# Helpers that every module folder uses to add its tests.
+
+set(VIEWER_WARNINGS -Wall -Wextra)
+
+# A test of window-free code: built for the host (with sanitizers) and for Windows (run under Wine).
+function(viewer_text_test name)
+  add_executable(${name} ${ARGN})
+  target_compile_options(${name} PRIVATE ${VIEWER_WARNINGS})
+  target_link_libraries(${name} PRIVATE viewer_text GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+endfunction()
+
+# A test that creates real windows; Windows only, run under Wine.
+# DESKTOP: the test needs the foreground, focus or real input, so it never runs beside another such test.
+function(viewer_wine_test name)
+  if(NOT WIN32)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "DESKTOP" "TIMEOUT" "")
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE ${VIEWER_WARNINGS})
+  target_link_libraries(${name} PRIVATE viewer_win GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  if(arg_DESKTOP)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
+  endif()
+  if(arg_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+  else()
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()

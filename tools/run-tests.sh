@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds both presets and runs every test: the host tests natively, the Windows tests under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/setup.sh
+jobs=$(nproc)
+
+cmake --preset host >/dev/null
+cmake --build --preset host -j "$jobs"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+
+ctest --preset host -j "$jobs"
+tools/with-display.sh ctest --preset windows -j "$jobs"
