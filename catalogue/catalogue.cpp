@@ -1,5 +1,7 @@
 #include "catalogue/catalogue.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char carriageReturn = '\r';
@@ -58,35 +60,38 @@ void clearCatalogue(Catalogue& catalogue)
 void appendCatalogueBytes(Catalogue& catalogue, CatalogueReader& reader, std::string_view block)
 {
     if (catalogue.nameStarts.empty()) clearCatalogue(catalogue);
-    std::size_t runStart = 0;  // bytes [runStart, i) belong to the current field, not yet appended
-    for (std::size_t i = 0; i < block.size(); ++i) {
-        const char c = block[i];
+    const char* const data = block.data();
+    const std::size_t size = block.size();
+    std::size_t at = 0;
+    while (at < size) {
         if (reader.pendingCarriageReturn) {
             reader.pendingCarriageReturn = false;
-            if (c == lineFeed) {
+            if (data[at] == lineFeed) {
                 endLine(catalogue, reader);
-                runStart = i + 1;
+                ++at;
                 continue;
             }
             // A lone CR is an ordinary character of the line.
             appendToField(catalogue, reader.field, std::string_view(&carriageReturn, 1));
         }
-        if (c == carriageReturn) {
-            appendToField(catalogue, reader.field, block.substr(runStart, i - runStart));
-            reader.pendingCarriageReturn = true;
-            reader.lineOpen = true;
-            runStart = i + 1;
-        } else if (c == fieldSeparator) {
-            appendToField(catalogue, reader.field, block.substr(runStart, i - runStart));
-            if (reader.field == LineField::Name) reader.field = LineField::Definition;
-            else reader.field = LineField::Ignored;
-            reader.lineOpen = true;
-            runStart = i + 1;
-        } else {
-            reader.lineOpen = true;
+        // Up to the next CR the line holds only field text and bars: memchr finds both fast.
+        const void* carriage = std::memchr(data + at, carriageReturn, size - at);
+        const std::size_t segmentEnd = carriage ? static_cast<std::size_t>(static_cast<const char*>(carriage) - data) : size;
+        if (segmentEnd > at) reader.lineOpen = true;
+        while (reader.field != LineField::Ignored) {
+            const void* bar = std::memchr(data + at, fieldSeparator, segmentEnd - at);
+            if (!bar) break;
+            const std::size_t barAt = static_cast<std::size_t>(static_cast<const char*>(bar) - data);
+            appendToField(catalogue, reader.field, block.substr(at, barAt - at));
+            reader.field = reader.field == LineField::Name ? LineField::Definition : LineField::Ignored;
+            at = barAt + 1;
         }
+        appendToField(catalogue, reader.field, block.substr(at, segmentEnd - at));
+        if (segmentEnd == size) break;
+        reader.pendingCarriageReturn = true;
+        reader.lineOpen = true;
+        at = segmentEnd + 1;
     }
-    appendToField(catalogue, reader.field, block.substr(runStart));
 }
 
 void finishCatalogue(Catalogue& catalogue, CatalogueReader& reader)
