@@ -12,4 +12,6 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 
 ctest --preset host -j "$jobs"
+# A short smoke run of every fuzzer; tools/run-fuzzers.sh alone runs them for longer.
+tools/run-fuzzers.sh 5
 tools/with-display.sh ctest --preset windows -j "$jobs"
