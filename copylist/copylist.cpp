@@ -1,0 +1,7 @@
+#include "copylist/copylist.h"
+
+void addCurrentEntry() {}
+void addItem(std::string_view, std::string_view) {}
+void removeSelected() {}
+void clearCopylist() {}
+void copyToClipboard() {}

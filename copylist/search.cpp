@@ -1,0 +1,5 @@
+#include "copylist/search.h"
+
+void openSearch() {}
+void runSearch() {}
+void addSelectedResult() {}
