@@ -40,3 +40,18 @@ function(viewer_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# An end-to-end test of the built executable, driven from outside through tests/driver/driver.h;
+# Windows only, never beside another DESKTOP test. Builds the application folder first.
+function(viewer_e2e_test name)
+  if(NOT WIN32)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "")
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 300)
+  endif()
+  viewer_wine_test(${name} DESKTOP TIMEOUT ${arg_TIMEOUT} ${arg_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE viewer_driver)
+  add_dependencies(${name} KivDAZIvudaz application_data)
+endfunction()
