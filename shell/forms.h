@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/navigation/keyboard_navigator.h"
+
 // Window handles of every window and control, filled by createWindows.
 struct Forms {
     HWND mainForm, searchForm, settingsForm;
@@ -17,6 +19,12 @@ struct Forms {
     HWND grpWindow, chkWindowPos, grpLanguage, languageCombo, btnSettingOk, btnSettingCancel;
 };
 extern Forms forms;
+
+// The keyboard navigation of each top-level window; filled at start-up once the windows exist.
+// Whoever calls restoreFocus sets focusTarget just before.
+extern NavigationRecord mainNavigation;
+extern NavigationRecord searchNavigation;
+extern NavigationRecord settingsNavigation;
 
 // A handler receives the window or control whose slot is used; for key events wParam is the
 // virtual-key code.
@@ -55,6 +63,8 @@ constexpr const char* programTitle = "Kiv DAZ Ivudaz V1.6";
 HFONT boldLabelFont();
 HFONT listFont();
 
+// Fills in the descriptions of the two shared fonts; they are created on first use.
+void describeFonts();
 // Registers the one window class of the three top-level windows.
 void registerFormClass(HINSTANCE instance);
 // Creates the three windows and every control, with captions, fonts and event handlers.
@@ -71,6 +81,10 @@ ControlRecord* findRecord(HWND handle);
 ControlRecord* findRecordById(int id);
 // The class name the program created the window with; "" for a window it did not create.
 const char* createdClassName(HWND handle);
+
+// Hands a key-down, key-up or double click addressed to one of the program's controls to that
+// control's event slot, before the control sees it; Tab key-downs are left to the navigator.
+void deliverToControlSlots(const MSG& message);
 
 // Limits the window to the primary screen's size, then centres it there.
 void centreOnScreen(HWND window);
