@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shell/program_message.h"
+
 IconButtonFunctions iconButtonApi;
 ThemeFunctions themeApi;
 SettingsFileFunctions settingsFileApi;
@@ -11,7 +13,6 @@ int themesActive = 0;
 
 namespace {
 
-constexpr const char* messageBoxCaption = "KivDAZIvudaz";
 constexpr const char* manifestFileName = "KivDAZIvudaz.exe.manifest";
 constexpr WORD manifestResourceType = 24;
 constexpr WORD manifestResourceId = 1;
@@ -39,7 +40,7 @@ void bindCheckedSlot(Slot& slot, const char* library, const char* function)
 [[noreturn]] void bindingFailure(const char* library, const char* function, const char* reason)
 {
     const std::string text = std::string("Function: ") + function + "\r\nDLL: " + library + "\r\n\r\n" + reason;
-    MessageBoxA(nullptr, text.c_str(), messageBoxCaption, MB_SETFOREGROUND);
+    showProgramMessage(text);
     ExitProcess(0);
 }
 
@@ -49,7 +50,8 @@ bool isFileNotFolder(const char* path)
     HANDLE search = FindFirstFileA(path, &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     FindClose(search);
-    return found.dwFileAttributes != FILE_ATTRIBUTE_DIRECTORY;
+    // A folder of that name is no manifest, whatever its other attributes.
+    return !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
@@ -75,7 +77,7 @@ void fatalRuntimeError(FatalError error, const char* name)
 {
     std::string text = fatalMessages[error];
     if (name) text += name;
-    MessageBoxA(nullptr, text.c_str(), messageBoxCaption, MB_OK);
+    MessageBoxA(nullptr, text.c_str(), programMessageCaption, MB_OK);
     ExitProcess(static_cast<UINT>(error) + 1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program folder and the settings path, from the process command line. Window-free.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
