@@ -1,5 +1,101 @@
 #include "copylist/search.h"
 
-void openSearch() {}
-void runSearch() {}
-void addSelectedResult() {}
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalogue/category_view.h"
+#include "copylist/copylist.h"
+#include "copylist/copylist_text.h"
+#include "copylist/list_box_text.h"
+#include "copylist/name_search.h"
+#include "localisation/language_table.h"
+#include "shell/forms.h"
+
+namespace {
+
+void emptyResults()
+{
+    SendMessageA(forms.resultList, LB_RESETCONTENT, 0, 0);
+    SendMessageA(forms.resultData, LB_RESETCONTENT, 0, 0);
+}
+
+const char* searchPromptKey(Category category)
+{
+    switch (category) {
+    case Category::Const: return "SEARCHFORCONST";
+    case Category::Types: return "SEARCHFORTYPES";
+    case Category::Api: return "SEARCHFORAPI";
+    }
+    return "LBLSEARCHFOR";
+}
+
+void addLine(HWND listBox, std::string_view line, std::string& buffer)
+{
+    buffer.assign(line);
+    SendMessageA(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(buffer.c_str()));
+}
+
+// Reserves the rows and their text bytes up front so that a search hitting most of a large
+// category does not grow the lists row by row.
+void reserveRows(HWND listBox, std::size_t rows, std::size_t bytes)
+{
+    SendMessageA(listBox, LB_INITSTORAGE, static_cast<WPARAM>(rows), static_cast<LPARAM>(bytes));
+}
+
+void fillResults(const std::vector<std::int32_t>& hits)
+{
+    std::size_t nameBytes = 0;
+    std::size_t definitionBytes = 0;
+    for (const std::int32_t entry : hits) {
+        nameBytes += entryName(catalogue, entry).size() + 1;
+        definitionBytes += entryDefinition(catalogue, entry).size() + 1;
+    }
+    reserveRows(forms.resultList, hits.size(), nameBytes);
+    reserveRows(forms.resultData, hits.size(), definitionBytes);
+
+    std::string buffer;
+    for (const std::int32_t entry : hits) {
+        addLine(forms.resultList, entryName(catalogue, entry), buffer);
+        addLine(forms.resultData, entryDefinition(catalogue, entry), buffer);
+    }
+}
+
+}  // namespace
+
+void openSearch()
+{
+    EnableWindow(forms.mainForm, FALSE);
+    EnableWindow(forms.searchForm, TRUE);
+    emptyResults();
+    SetWindowTextA(forms.searchEdit, "");
+    searchNavigation.focusTarget = forms.searchEdit;
+    restoreFocus(searchNavigation);
+    SetWindowTextA(forms.lblSearchFor, caption(searchPromptKey(currentCategory)).c_str());
+    showWindow(forms.searchForm);
+}
+
+void runSearch()
+{
+    // Drawing is held off while the lists fill; one paint follows when they are complete.
+    SendMessageA(forms.resultList, WM_SETREDRAW, FALSE, 0);
+    emptyResults();
+    const std::vector<std::int32_t> hits = findEntries(catalogue, windowTextOf(forms.searchEdit));
+    if (hits.empty()) SendMessageA(forms.resultList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(caption("NOMATCHES").c_str()));
+    else fillResults(hits);
+    SendMessageA(forms.resultList, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(forms.resultList, nullptr, TRUE);
+}
+
+void addSelectedResult()
+{
+    const LRESULT line = SendMessageA(forms.resultList, LB_GETCURSEL, 0, 0);
+    if (line == LB_ERR) return;
+    const std::string name = listBoxItemText(forms.resultList, static_cast<int>(line));
+    if (name == caption("NOMATCHES")) return;
+    // Only a line with its own definition is a result; the NOMATCHES line has none.
+    if (line >= SendMessageA(forms.resultData, LB_GETCOUNT, 0, 0)) return;
+    addItem(copylistLabel(currentCategory, name), listBoxItemText(forms.resultData, static_cast<int>(line)));
+}

@@ -4,10 +4,13 @@
 
 #include <string>
 
+// The four-line text of the About box; buildAboutText fills it once at start-up.
+extern std::string aboutText;
+
 // Disables the main window, shows the stored option and the languages with the active one
 // selected, and shows the settings window with the focus on the check box.
 void openSettings();
-// Adds "English" and the base name of every language file to languageCombo.
+// Adds the base name of every language file in the program folder to languageCombo.
 void listLanguages();
 // Takes over the check box (for the exit write) and the chosen language, re-captions every window
 // when the language changed, writes ActLanguage and gives the main window back its input.
@@ -18,5 +21,5 @@ void cancelSettings();
 void applyCaptions();
 // The program's name and version in a message box owned by the main window.
 void showAbout();
-// The four-line About text; built once at start-up.
+// Builds aboutText and returns it.
 std::string buildAboutText();

@@ -10,7 +10,7 @@ constexpr std::string_view taglineLine = "Win32 API declarations, one click away
 
 }  // namespace
 
-std::string aboutText()
+std::string aboutBoxText()
 {
     std::string text;
     text += lineEnd;

@@ -11,7 +11,7 @@ constexpr std::string_view languageFilePattern = "*.lng";
 
 // The four CR-LF lines of the About box: empty, name and version, one line of 41 characters
 // ending in three blanks, empty.
-std::string aboutText();
+std::string aboutBoxText();
 
 // The About box title: caption(ABOUT) + " " + the program's name.
 std::string aboutTitle(std::string_view aboutCaption);

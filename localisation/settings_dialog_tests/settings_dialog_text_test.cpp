@@ -6,7 +6,7 @@ namespace {
 
 TEST(SettingsDialogText, AboutTextHasItsFourLines)
 {
-    const std::string text = aboutText();
+    const std::string text = aboutBoxText();
     const std::string prefix = "\r\nKiv DAZ Ivudaz V1.6  \r\n";
     ASSERT_EQ(text.substr(0, prefix.size()), prefix);
     const std::string rest = text.substr(prefix.size());
