@@ -28,12 +28,19 @@ LRESULT CALLBACK countRedrawOff(HWND window, UINT message, WPARAM wParam, LPARAM
 
 class PreviewHighlighter : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        // One top-level window for the whole suite: taking one down costs time under Wine.
+        parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 300, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+
+    static void TearDownTestSuite() { DestroyWindow(parent); }
+
     void SetUp() override
     {
         ASSERT_TRUE(loadRichEditLibrary());
         buildPreviewTables();
-        parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 300, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(parent, nullptr);
         edit = CreateWindowExA(0, "RichEdit20a", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, 0, 0,
                                580, 260, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -47,7 +54,7 @@ protected:
 
     void TearDown() override
     {
-        if (parent) DestroyWindow(parent);
+        if (edit) DestroyWindow(edit);
     }
 
     // Sets the text and gives every character a colour the highlighter never uses.
@@ -91,9 +98,11 @@ protected:
         return pattern;
     }
 
-    HWND parent = nullptr;
+    static HWND parent;
     HWND edit = nullptr;
 };
+
+HWND PreviewHighlighter::parent = nullptr;
 
 struct LineCase {
     const char* line;
