@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::int32_t arrowStep = 1;
 constexpr int noTabStops = 0;
-constexpr int tabOrigin = 0;
 // The outer height after a font change: whole rows plus the client edge.
 constexpr int fontSnapBorder = 4;
 // A drag pointer this close under the window's top edge already counts as above the list.
@@ -234,8 +233,9 @@ void drawRows(const VirtualListBox& box, HDC dc) {
     std::int32_t y = 0;
     for (std::int32_t i = box.topIndex; i <= box.lastVisible; ++i, y += box.itemHeight) {
         const std::string_view item = itemText(text, box.lineOffsets, i);
+        // Tab stops count from where the text starts, so that they scroll with it.
         virtualListApi.TabbedTextOutA(dc, box.xOffset, y, item.data(), static_cast<int>(item.size()), noTabStops,
-                                      nullptr, tabOrigin);
+                                      nullptr, box.xOffset);
     }
 }
 
