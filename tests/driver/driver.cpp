@@ -269,8 +269,6 @@ ProgramRun::ProgramRun(const std::string& exePath, const std::string& commandLin
     startup.cb = sizeof(startup);
     started = CreateProcessA(exePath.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              currentDirectory.c_str(), &startup, &process) != 0;
-    // Let the program reach its first message box or window before the test looks for it.
-    if (started) WaitForInputIdle(process.hProcess, crossProcessTimeoutMs);
 }
 
 ProgramRun::~ProgramRun()
