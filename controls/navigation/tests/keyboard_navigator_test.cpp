@@ -1,5 +1,6 @@
 #include "controls/navigation/keyboard_navigator.h"
 #include "controls/navigation/tests/navigation_test_form.h"
+#include "controls/vlistbox/virtual_list_box.h"
 
 #include <gtest/gtest.h>
 
@@ -138,13 +139,19 @@ TEST_F(NavigatorTest, EnterPressesTheDefaultButtonUnlessTheControlOwnsIt)
     }
 }
 
-TEST_F(NavigatorTest, EnterReachesTheMultilineEditAndTheRichEdit)
+TEST_F(NavigatorTest, EnterReachesTheControlsThatOwnIt)
 {
     for (int id : {multiEditId, richEditId}) {
         focus(id);
         EXPECT_FALSE(pressKey(VK_RETURN));
         EXPECT_NE(windowText(item(id)).find('\r'), std::string::npos) << id;
     }
+    focus(listId);
+    EXPECT_FALSE(pressKey(VK_RETURN));
+    EXPECT_EQ(testForm.listKeys, std::vector<WORD>{VK_RETURN});
+    focus(virtualListId);
+    EXPECT_FALSE(pressKey(VK_RETURN));
+    EXPECT_EQ(testForm.virtualListNotifications, (std::vector<WORD>{VLBN_RETURN, VLBN_CODE1}));
     EXPECT_TRUE(testForm.clicks.empty());
 }
 

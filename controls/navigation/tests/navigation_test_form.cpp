@@ -36,7 +36,8 @@ const std::array<ControlSpec, 20> controlSpecs{{
     {gammaId, "BUTTON", "&Gamma", pushButton & ~WS_TABSTOP},
     {singleEditId, "EDIT", "", editBox | WS_GROUP},
     {multiEditId, "EDIT", "", multilineEdit},
-    {listId, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LBS_NOTIFY | LBS_HASSTRINGS},
+    {listId, "LISTBOX", "",
+     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LBS_NOTIFY | LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT},
     {richEditId, richEditClassName, "", multilineEdit | WS_VSCROLL},
     {virtualListId, virtualListBoxClassName, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER},
     {labelId, "STATIC", "&Label", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY},
@@ -52,6 +53,9 @@ const std::array<ControlSpec, 20> controlSpecs{{
     {cancelId, "BUTTON", "Cancel", pushButton},
     {strayEditId, "EDIT", "", multilineEdit & ~WS_TABSTOP},
 }};
+
+const std::string virtualListItems = "first\r\nsecond\r\n";
+constexpr LPARAM virtualListItemCount = 2;
 
 bool isTestForm(HWND window)
 {
@@ -87,16 +91,16 @@ LRESULT CALLBACK testFormProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CLOSE:
         if (testForm) ++testForm->closeRequests;
         return 0;
+    case WM_VKEYTOITEM:
+        if (testForm) testForm->listKeys.push_back(LOWORD(wParam));
+        return -1;
+    case VLBM_NOTIFY:
+        // Every paint reports the selection; only the key notifications matter here.
+        if (testForm && LOWORD(wParam) != VLBN_SELDRAWN) testForm->virtualListNotifications.push_back(LOWORD(wParam));
+        return 0;
     default:
         break;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// Answers like the real list: it wants the arrow keys and leaves the rest to the dialog keys.
-LRESULT CALLBACK standInVirtualListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_GETDLGCODE) return DLGC_WANTARROWS;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -129,7 +133,8 @@ void prepareTestClasses()
     ASSERT_GT(length, 0u);
     ASSERT_NE(LoadLibraryA((std::string(folder.data(), length) + richEditLibrary).c_str()), nullptr);
     registerClass(formClassName, testFormProc);
-    registerClass(virtualListBoxClassName, standInVirtualListProc);
+    bindVirtualListGroup();
+    ASSERT_TRUE(registerVirtualListBox(GetModuleHandleA(nullptr)));
 }
 
 void createTestForm(TestForm& testForm, const char* title, bool foreground)
@@ -148,6 +153,9 @@ void createTestForm(TestForm& testForm, const char* title, bool foreground)
         ASSERT_NE(child, nullptr) << spec.className << " " << spec.id;
         ++row;
     }
+    SendMessageA(control(testForm, virtualListId), VLBM_SETITEMS, reinterpret_cast<WPARAM>(&virtualListItems),
+                 virtualListItemCount);
+    SendMessageA(control(testForm, virtualListId), VLBM_REFRESH, 0, 0);
     testForm.record.form = testForm.form;
     testForm.record.defaultButton = control(testForm, okId);
     testForm.record.cancelAction = cancelByButton(control(testForm, cancelId));

@@ -42,6 +42,8 @@ struct TestForm {
     HWND form = nullptr;
     std::vector<ClickEvent> clicks;   // BN_CLICKED received by the form, in order
     int closeRequests = 0;            // WM_CLOSE received (the form stays)
+    std::vector<WORD> listKeys;       // keys the list box reported with WM_VKEYTOITEM
+    std::vector<WORD> virtualListNotifications;
     NavigationRecord record;          // default button OK, Escape clicks Cancel
 };
 
