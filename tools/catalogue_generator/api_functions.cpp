@@ -1,0 +1,366 @@
+#include "tools/catalogue_generator/api_functions.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "tools/catalogue_generator/clang_text.h"
+#include "tools/catalogue_generator/parse_unit.h"
+
+namespace {
+
+constexpr std::int32_t stackSlotBytes = 4;
+constexpr long long bitsPerByte = 8;
+
+// The COM proxy/stub and marshalling helpers generated for every interface: not for callers.
+constexpr const char* helperSuffixes[] = {
+    "_Proxy", "_Stub", "_UserSize", "_UserMarshal", "_UserUnmarshal", "_UserFree",
+    "_UserSize64", "_UserMarshal64", "_UserUnmarshal64", "_UserFree64",
+};
+
+// Searched first, in this order, when several import libraries export one symbol.
+constexpr const char* preferredLibraries[] = {
+    "kernel32", "user32", "gdi32", "advapi32", "shell32", "comctl32", "comdlg32", "winmm", "ws2_32",
+    "version", "winspool", "ole32", "oleaut32", "shlwapi", "imm32", "winhttp", "wininet", "crypt32",
+    "setupapi", "dwmapi", "uxtheme", "psapi", "iphlpapi", "netapi32", "dbghelp", "secur32", "userenv",
+    "wtsapi32", "rpcrt4",
+};
+
+constexpr const char* runtimeArchivePrefixes[] = {
+    "libmsvcr", "libmsvcp", "libucrt", "libvcruntime", "libcrtdll", "libmingw", "libmoldname", "libpthread",
+    "libwinpthread", "libgmon", "libdelayimp", "libm.", "libntdllcrt",
+};
+// Kernel-mode modules: their functions are for drivers.
+constexpr const char* kernelModeDlls[] = {"ntoskrnl.exe", "hal.dll", "bootvid.dll"};
+constexpr const char* apiSetPrefixes[] = {"api-ms-win-", "ext-ms-"};
+
+bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+struct Slot {
+    std::string name;
+    std::string code;
+    std::int32_t bytes = stackSlotBytes;
+};
+
+struct Leaf {
+    long long offset = 0;
+    long long size = 0;
+    bool splitScalar = false;  // a 64-bit integer or double: its halves are _lo and _hi
+    std::string name;
+};
+
+void recordLeaves(CXType record, long long base, const std::string& prefix, std::vector<Leaf>& leaves);
+
+struct FieldList {
+    std::vector<CXCursor> fields;
+};
+
+CXVisitorResult addField(CXCursor field, CXClientData data)
+{
+    static_cast<FieldList*>(data)->fields.push_back(field);
+    return CXVisit_Continue;
+}
+
+bool isUnion(CXType record) { return clang_getCursorKind(clang_getTypeDeclaration(record)) == CXCursor_UnionDecl; }
+
+void recordLeaves(CXType record, long long base, const std::string& prefix, std::vector<Leaf>& leaves)
+{
+    FieldList list;
+    clang_Type_visitFields(record, addField, &list);
+    if (isUnion(record) && !list.fields.empty()) {
+        const auto largest = std::max_element(list.fields.begin(), list.fields.end(), [](CXCursor a, CXCursor b) {
+            return clang_Type_getSizeOf(clang_getCursorType(a)) < clang_Type_getSizeOf(clang_getCursorType(b));
+        });
+        list.fields = {*largest};
+    }
+    for (CXCursor field : list.fields) {
+        const CXType type = clang_getCanonicalType(clang_getCursorType(field));
+        const long long offset = base + clang_Cursor_getOffsetOfField(field) / bitsPerByte;
+        const std::string name = cursorSpelling(field);
+        if (type.kind == CXType_Record) {
+            recordLeaves(type, offset, name.empty() ? prefix : prefix + name + "_", leaves);
+            continue;
+        }
+        Leaf leaf;
+        leaf.offset = offset;
+        leaf.size = clang_Type_getSizeOf(type);
+        leaf.splitScalar = leaf.size == 2 * stackSlotBytes && type.kind != CXType_ConstantArray;
+        leaf.name = prefix + name;
+        leaves.push_back(std::move(leaf));
+    }
+}
+
+// A structure passed by value: one 32-bit slot after the other, named after the fields in them.
+bool structureSlots(CXType record, const std::string& name, std::vector<Slot>& slots)
+{
+    const long long size = clang_Type_getSizeOf(record);
+    if (size <= 0) return false;
+    std::vector<Leaf> leaves;
+    recordLeaves(record, 0, "", leaves);
+    const long long slotCount = (size + stackSlotBytes - 1) / stackSlotBytes;
+    std::set<std::string> used;
+    for (long long k = 0; k < slotCount; ++k) {
+        const long long start = k * stackSlotBytes;
+        const Leaf* holder = nullptr;
+        for (const Leaf& leaf : leaves) {
+            if ((leaf.offset <= start && start < leaf.offset + leaf.size) ||
+                (leaf.offset >= start && leaf.offset < start + stackSlotBytes)) {
+                holder = &leaf;
+                break;
+            }
+        }
+        std::string slotName = name + "_" + std::to_string(k);
+        if (holder && !holder->name.empty()) {
+            const long long part = (start - std::min(start, holder->offset)) / stackSlotBytes;
+            if (holder->splitScalar) {
+                slotName = name + "_" + holder->name + (part == 0 ? "_lo" : "_hi");
+            } else if (holder->size <= stackSlotBytes || holder->offset >= start) {
+                slotName = name + "_" + holder->name;
+            } else {
+                slotName = name + "_" + holder->name + "_" + std::to_string(part);
+            }
+        }
+        if (!used.insert(slotName).second) slotName += "_" + std::to_string(k);
+        used.insert(slotName);
+        slots.push_back({slotName, "l", stackSlotBytes});
+    }
+    return true;
+}
+
+// The slots of one parameter; false for a type with no code (long double, vectors).
+bool parameterSlots(CXType declared, const std::string& name, std::vector<Slot>& slots)
+{
+    const CXType type = clang_getCanonicalType(declared);
+    switch (type.kind) {
+    case CXType_Pointer:
+    case CXType_BlockPointer:
+    case CXType_ConstantArray:
+    case CXType_IncompleteArray:
+    case CXType_VariableArray:
+    case CXType_FunctionProto:
+    case CXType_FunctionNoProto:
+    case CXType_Enum:
+        slots.push_back({name, "l", stackSlotBytes});
+        return true;
+    case CXType_Float:
+        slots.push_back({name, "SINGLE", stackSlotBytes});
+        return true;
+    case CXType_Double:
+        slots.push_back({name, "DOUBLE", 2 * stackSlotBytes});
+        return true;
+    case CXType_Record:
+        return structureSlots(type, name, slots);
+    case CXType_Bool:
+    case CXType_Char_U:
+    case CXType_UChar:
+    case CXType_Char16:
+    case CXType_UShort:
+    case CXType_UInt:
+    case CXType_ULong:
+    case CXType_ULongLong:
+    case CXType_Char_S:
+    case CXType_SChar:
+    case CXType_WChar:
+    case CXType_Short:
+    case CXType_Int:
+    case CXType_Long:
+    case CXType_LongLong: {
+        const long long size = clang_Type_getSizeOf(type);
+        if (size <= stackSlotBytes) {
+            slots.push_back({name, "l", stackSlotBytes});
+        } else if (size == 2 * stackSlotBytes) {
+            slots.push_back({name + "_lo", "l", stackSlotBytes});
+            slots.push_back({name + "_hi", "l", stackSlotBytes});
+        } else {
+            return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool isMarshallingHelper(const std::string& name)
+{
+    return std::any_of(std::begin(helperSuffixes), std::end(helperSuffixes), [&](const char* tail) { return endsWith(name, tail); });
+}
+
+FunctionCandidate describeFunction(CXCursor cursor, const std::string& name)
+{
+    FunctionCandidate candidate;
+    candidate.name = name;
+    const CXType type = clang_getCursorType(cursor);
+    if (clang_isInvalidDeclaration(cursor)) {
+        candidate.leftOutReason = "invalid declaration (parser recovery)";
+        return candidate;
+    }
+    if (isMarshallingHelper(name)) {
+        candidate.leftOutReason = "COM proxy/stub or marshalling helper";
+        return candidate;
+    }
+    if (clang_isFunctionTypeVariadic(type)) {
+        candidate.leftOutReason = "varargs (cdecl)";
+        return candidate;
+    }
+    if (clang_getFunctionTypeCallingConv(type) != CXCallingConv_X86StdCall) {
+        candidate.leftOutReason = "not stdcall (no byte count to verify)";
+        return candidate;
+    }
+    std::vector<Slot> slots;
+    const int count = clang_Cursor_getNumArguments(cursor);
+    for (int i = 0; i < count; ++i) {
+        const CXCursor argument = clang_Cursor_getArgument(cursor, static_cast<unsigned>(i));
+        std::string parameterName = cursorSpelling(argument);
+        if (parameterName.empty()) parameterName = "p" + std::to_string(i + 1);
+        if (!parameterSlots(clang_getCursorType(argument), parameterName, slots)) {
+            candidate.leftOutReason = "parameter type without a code";
+            return candidate;
+        }
+    }
+    for (const Slot& slot : slots) {
+        if (!candidate.parameters.empty()) candidate.parameters += ",";
+        candidate.parameters += slot.name + "." + slot.code;
+        candidate.byteCount += slot.bytes;
+    }
+    return candidate;
+}
+
+struct FunctionVisit {
+    const ParsedUnit* parsed;
+    const std::set<std::string>* headers;
+    const std::string* includeDir;
+    std::map<std::string, FunctionCandidate>* functions;
+};
+
+CXChildVisitResult visitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
+{
+    const FunctionVisit& visit = *static_cast<FunctionVisit*>(data);
+    if (clang_getCursorKind(cursor) != CXCursor_FunctionDecl) return CXChildVisit_Continue;
+    const std::string name = cursorSpelling(cursor);
+    if (visit.functions->count(name)) return CXChildVisit_Continue;
+    if (!startsWith(cursorFile(cursor), *visit.includeDir)) return CXChildVisit_Continue;
+    if (!visit.headers->count(topHeaderOf(*visit.parsed, cursor))) return CXChildVisit_Continue;
+    visit.functions->emplace(name, describeFunction(cursor, name));
+    return CXChildVisit_Continue;
+}
+
+}  // namespace
+
+void collectFunctions(const ParsedUnit& parsed, const std::set<std::string>& headers, const std::string& includeDir,
+                      std::map<std::string, FunctionCandidate>& functions)
+{
+    FunctionVisit visit{&parsed, &headers, &includeDir, &functions};
+    clang_visitChildren(clang_getTranslationUnitCursor(parsed.unit), visitTopLevel, &visit);
+}
+
+std::string libraryNameOf(const std::string& dllName)
+{
+    std::string name = lowerCase(dllName);
+    if (endsWith(name, ".dll")) name.resize(name.size() - 4);
+    return name;
+}
+
+bool isSystemLibrary(const std::string& archiveName, const std::string& dllName)
+{
+    for (const char* prefix : runtimeArchivePrefixes) {
+        if (startsWith(archiveName, prefix)) return false;
+    }
+    const std::string dll = lowerCase(dllName);
+    if (dll.empty() || endsWith(dll, ".sys") || endsWith(dll, ".def")) return false;
+    for (const char* prefix : apiSetPrefixes) {
+        if (startsWith(dll, prefix)) return false;
+    }
+    for (const char* kernel : kernelModeDlls) {
+        if (dll == kernel) return false;
+    }
+    return !startsWith(dll, "msvcr") && !startsWith(dll, "msvcp") && !startsWith(dll, "ucrt");
+}
+
+std::vector<std::string> libraryPriorityOrder(std::vector<std::string> archiveNames)
+{
+    std::sort(archiveNames.begin(), archiveNames.end());
+    std::vector<std::string> ordered;
+    for (const char* preferred : preferredLibraries) {
+        const std::string archive = "lib" + std::string(preferred) + ".a";
+        const auto found = std::find(archiveNames.begin(), archiveNames.end(), archive);
+        if (found != archiveNames.end()) {
+            ordered.push_back(archive);
+            archiveNames.erase(found);
+        }
+    }
+    ordered.insert(ordered.end(), archiveNames.begin(), archiveNames.end());
+    return ordered;
+}
+
+void addExports(ExportIndex& index, const std::vector<ImportedFunction>& functions)
+{
+    for (const ImportedFunction& function : functions) {
+        index.bySymbol.emplace(function.symbol, ExportedFunction{libraryNameOf(function.dllName), function.exportName});
+        const std::int32_t bytes = stdcallByteCount(function.symbol);
+        if (bytes >= 0) index.byteCounts[std::string(undecoratedName(function.symbol))].insert(bytes);
+    }
+}
+
+ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functions, const ExportIndex& exports)
+{
+    ApiResult result;
+    struct Verified {
+        std::string library;
+        std::string parameters;
+    };
+    std::map<std::string, Verified> verified;
+    for (const auto& [name, candidate] : functions) {
+        if (!candidate.leftOutReason.empty()) {
+            countLeftOut(result.leftOut, candidate.leftOutReason);
+            continue;
+        }
+        const auto symbol = exports.bySymbol.find("_" + name + "@" + std::to_string(candidate.byteCount));
+        if (symbol == exports.bySymbol.end()) {
+            countLeftOut(result.leftOut, exports.byteCounts.count(name)
+                                             ? "byte count differs from the decorated import name"
+                                             : "not exported by a system DLL's import library");
+            continue;
+        }
+        if (symbol->second.exportName.empty()) {
+            countLeftOut(result.leftOut, "exported by ordinal only");
+            continue;
+        }
+        if (symbol->second.exportName != name) {
+            countLeftOut(result.leftOut, "exported under another name");
+            continue;
+        }
+        verified.emplace(name, Verified{symbol->second.library, candidate.parameters});
+    }
+
+    for (const auto& [name, function] : verified) {
+        const std::string stem = name.substr(0, name.size() - 1);
+        const char last = name.back();
+        std::string entry = name;
+        std::string alias;
+        if (last == 'W' && verified.count(stem + "A")) {
+            countLeftOut(result.leftOut, "W form, listed as its A form (not an omission)");
+            continue;
+        }
+        if (last == 'A' && (verified.count(stem + "W") || functions.count(stem + "W"))) {
+            if (verified.count(stem)) {
+                countLeftOut(result.leftOut, "A form whose plain name is a function of its own");
+                continue;
+            }
+            entry = stem;
+            alias = "A";
+        }
+        result.lines.push_back({entry, function.library + "," + alias + "," + function.parameters});
+        ++result.functionsPerLibrary[function.library];
+    }
+    return result;
+}

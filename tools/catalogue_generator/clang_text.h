@@ -1,0 +1,14 @@
+#pragma once
+// Small helpers over libclang's strings and locations.
+
+#include <clang-c/Index.h>
+
+#include <string>
+
+// Takes ownership of the CXString and disposes it.
+std::string takeString(CXString text);
+
+std::string cursorSpelling(CXCursor cursor);
+
+// The full path of the file a cursor's expansion location lies in; empty for built-in entities.
+std::string cursorFile(CXCursor cursor);

@@ -1,0 +1,53 @@
+#include "tools/catalogue_generator/data_file_writer.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "tools/catalogue_generator/left_out_counts.h"
+
+namespace {
+
+// The viewer compares names by upper-casing a to z only; the files sort the same way.
+char raised(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool caselessLess(const std::string& a, const std::string& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return raised(x) < raised(y); });
+}
+
+}  // namespace
+
+void addCounts(LeftOutCounts& into, const LeftOutCounts& from)
+{
+    for (const auto& [reason, count] : from) into[reason] += count;
+}
+
+int sortAndKeepFirst(std::vector<DataLine>& lines)
+{
+    // Stable: of several lines with one name the first one produced stays first.
+    std::stable_sort(lines.begin(), lines.end(), [](const DataLine& a, const DataLine& b) {
+        if (caselessLess(a.name, b.name)) return true;
+        if (caselessLess(b.name, a.name)) return false;
+        return a.name < b.name;
+    });
+    const auto end = std::unique(lines.begin(), lines.end(), [](const DataLine& a, const DataLine& b) { return a.name == b.name; });
+    const int dropped = static_cast<int>(lines.end() - end);
+    lines.erase(end, lines.end());
+    return dropped;
+}
+
+std::string dataFileText(const std::vector<DataLine>& lines)
+{
+    std::string text;
+    for (const DataLine& line : lines) text += line.name + "|" + line.definition + "\r\n";
+    return text;
+}
+
+bool writeDataFile(const std::string& path, const std::vector<DataLine>& lines)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string text = dataFileText(lines);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return static_cast<bool>(out);
+}

@@ -1,0 +1,296 @@
+#include "tools/catalogue_generator/macro_constants.h"
+
+#include <clang-c/Index.h>
+
+#include <cstdio>
+
+#include "tools/catalogue_generator/clang_text.h"
+#include "tools/catalogue_generator/parse_unit.h"
+
+namespace {
+
+constexpr const char* valuePrefix = "kivgen_v_";
+constexpr const char* pointerPrefix = "kivgen_p_";
+constexpr const char* stringPrefix = "kivgen_s_";
+constexpr const char* reservedPrefix = "__";
+constexpr long long lowest32 = -2147483648LL;
+constexpr long long highestUnsigned32 = 4294967295LL;
+constexpr unsigned long long unsigned32Mask = 0xFFFFFFFFULL;
+
+bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+
+struct MacroVisit {
+    const ParsedUnit* parsed;
+    const std::set<std::string>* headers;
+    const std::string* includeDir;
+    std::vector<MacroDefinition> macros;
+    std::set<std::string> seen;
+};
+
+std::vector<MacroToken> bodyTokens(CXTranslationUnit unit, CXCursor cursor)
+{
+    std::vector<MacroToken> body;
+    CXToken* tokens = nullptr;
+    unsigned count = 0;
+    clang_tokenize(unit, clang_getCursorExtent(cursor), &tokens, &count);
+    for (unsigned i = 1; i < count; ++i) {
+        const CXTokenKind kind = clang_getTokenKind(tokens[i]);
+        MacroToken token;
+        token.isLiteral = kind == CXToken_Literal;
+        token.isIdentifier = kind == CXToken_Identifier || kind == CXToken_Keyword;
+        token.spelling = takeString(clang_getTokenSpelling(unit, tokens[i]));
+        body.push_back(std::move(token));
+    }
+    clang_disposeTokens(unit, tokens, count);
+    return body;
+}
+
+CXChildVisitResult visitMacro(CXCursor cursor, CXCursor, CXClientData data)
+{
+    MacroVisit& visit = *static_cast<MacroVisit*>(data);
+    if (clang_getCursorKind(cursor) != CXCursor_MacroDefinition || clang_Cursor_isMacroFunctionLike(cursor)) {
+        return CXChildVisit_Continue;
+    }
+    if (!startsWith(cursorFile(cursor), *visit.includeDir) || !visit.headers->count(topHeaderOf(*visit.parsed, cursor))) {
+        return CXChildVisit_Continue;
+    }
+    std::string name = cursorSpelling(cursor);
+    if (visit.seen.count(name)) return CXChildVisit_Continue;
+    std::vector<MacroToken> body = bodyTokens(visit.parsed->unit, cursor);
+    if (!visit.seen.insert(name).second) return CXChildVisit_Continue;
+    visit.macros.push_back({std::move(name), std::move(body)});
+    return CXChildVisit_Continue;
+}
+
+long long valueOf(CXEvalResult result, bool& isUnsigned)
+{
+    isUnsigned = clang_EvalResult_isUnsignedInt(result) != 0;
+    return isUnsigned ? static_cast<long long>(clang_EvalResult_getAsUnsigned(result)) : clang_EvalResult_getAsLongLong(result);
+}
+
+bool isIntegerType(CXType type)
+{
+    return (type.kind >= CXType_Bool && type.kind <= CXType_Int128) || type.kind == CXType_Enum;
+}
+
+struct EvaluationVisit {
+    std::map<std::string, MacroValue> values;
+    std::map<std::string, MacroValue> pointerValues;
+};
+
+CXChildVisitResult visitEvaluation(CXCursor cursor, CXCursor, CXClientData data)
+{
+    EvaluationVisit& visit = *static_cast<EvaluationVisit*>(data);
+    if (clang_getCursorKind(cursor) != CXCursor_VarDecl || clang_isInvalidDeclaration(cursor)) return CXChildVisit_Continue;
+    const std::string name = cursorSpelling(cursor);
+    const bool isValue = startsWith(name, valuePrefix);
+    const bool isPointer = startsWith(name, pointerPrefix);
+    const bool isString = startsWith(name, stringPrefix);
+    if (!isValue && !isPointer && !isString) return CXChildVisit_Continue;
+    const std::string macro = name.substr(std::string(valuePrefix).size());
+    CXEvalResult result = clang_Cursor_Evaluate(cursor);
+    if (!result) return CXChildVisit_Continue;
+    const CXEvalResultKind kind = clang_EvalResult_getKind(result);
+    const CXType type = clang_getCanonicalType(clang_getCursorType(cursor));
+    MacroValue value;
+    if (isString && kind == CXEval_StrLiteral) {
+        value.isString = true;
+        value.text = clang_EvalResult_getAsStr(result);
+        visit.values[macro] = value;
+    } else if (isValue && kind == CXEval_Int && isIntegerType(type)) {
+        value.integer = valueOf(result, value.isUnsigned);
+        if (!visit.values.count(macro) || !visit.values[macro].isString) visit.values[macro] = value;
+    } else if (isValue && kind == CXEval_Float) {
+        value.leftOutReason = "floating-point value";
+        if (!visit.values.count(macro)) visit.values[macro] = value;
+    } else if (isPointer && kind == CXEval_Int) {
+        value.integer = valueOf(result, value.isUnsigned);
+        visit.pointerValues[macro] = value;
+    }
+    clang_EvalResult_dispose(result);
+    return CXChildVisit_Continue;
+}
+
+// Whether a macro's value is spelled in hex: its first number literal is, or, without one, the
+// first macro it names is.
+bool spelledInHex(const std::string& name, const std::map<std::string, const MacroDefinition*>& definitions,
+                  std::map<std::string, int>& memo, int depth)
+{
+    constexpr int undecided = -1;
+    constexpr int deepestReference = 32;
+    const auto cached = memo.find(name);
+    if (cached != memo.end()) return cached->second == 1;
+    const auto found = definitions.find(name);
+    if (found == definitions.end() || depth > deepestReference) return false;
+    memo[name] = undecided;
+    int answer = 0;
+    bool decided = false;
+    for (const MacroToken& token : found->second->body) {
+        if (token.isLiteral && !token.spelling.empty() && token.spelling[0] >= '0' && token.spelling[0] <= '9') {
+            answer = isHexLiteral(token.spelling) ? 1 : 0;
+            decided = true;
+            break;
+        }
+    }
+    if (!decided) {
+        for (const MacroToken& token : found->second->body) {
+            if (token.isIdentifier && definitions.count(token.spelling) && token.spelling != name) {
+                answer = spelledInHex(token.spelling, definitions, memo, depth + 1) ? 1 : 0;
+                break;
+            }
+        }
+    }
+    memo[name] = answer;
+    return answer == 1;
+}
+
+// Only a body that cannot open a block or end a declaration is handed to the parser, so that one
+// evaluation never swallows the next.
+bool isExpressionLike(const std::vector<MacroToken>& body)
+{
+    int depth = 0;
+    for (const MacroToken& token : body) {
+        if (token.isLiteral || token.isIdentifier) continue;
+        const std::string& s = token.spelling;
+        if (s == "{" || s == "}" || s == ";" || s == "#" || s == "##") return false;
+        if (s == "(" || s == "[") ++depth;
+        if (s == ")" || s == "]") --depth;
+        if (depth < 0) return false;
+    }
+    return depth == 0;
+}
+
+bool isEvaluable(const MacroDefinition& macro, const std::map<std::string, const MacroDefinition*>& byName,
+                 std::map<std::string, bool>& memo)
+{
+    const auto cached = memo.find(macro.name);
+    if (cached != memo.end()) return cached->second;
+    memo[macro.name] = false;
+    bool evaluable = !macro.body.empty() && isExpressionLike(macro.body);
+    for (const MacroToken& token : macro.body) {
+        if (!evaluable) break;
+        const auto used = byName.find(token.spelling);
+        if (token.isIdentifier && used != byName.end() && used->second != &macro) evaluable = isEvaluable(*used->second, byName, memo);
+    }
+    memo[macro.name] = evaluable;
+    return evaluable;
+}
+
+}  // namespace
+
+std::vector<MacroDefinition> collectMacros(const ParsedUnit& parsed, const std::set<std::string>& headers,
+                                           const std::string& includeDir)
+{
+    MacroVisit visit{&parsed, &headers, &includeDir, {}, {}};
+    clang_visitChildren(clang_getTranslationUnitCursor(parsed.unit), visitMacro, &visit);
+    return std::move(visit.macros);
+}
+
+std::string evaluationText(const std::vector<MacroDefinition>& macros)
+{
+    std::map<std::string, const MacroDefinition*> byName;
+    for (const MacroDefinition& macro : macros) byName.emplace(macro.name, &macro);
+    std::map<std::string, bool> memo;
+    std::string text = "\n";
+    for (const MacroDefinition& macro : macros) {
+        if (startsWith(macro.name, reservedPrefix) || !isEvaluable(macro, byName, memo)) continue;
+        // The first definition's own tokens: a later redefinition or #undef does not change them.
+        std::string expression;
+        for (const MacroToken& token : macro.body) expression += token.spelling + " ";
+        const std::string& m = macro.name;
+        text += "static __typeof__((" + expression + ")) " + valuePrefix + m + " = (" + expression + ");\n";
+        text += "static const long long " + std::string(pointerPrefix) + m + " = (long long)(__INTPTR_TYPE__)(" + expression + ");\n";
+        if (macro.body.front().isIdentifier || (macro.body.front().isLiteral && macro.body.front().spelling[0] == '"')) {
+            text += "static const char " + std::string(stringPrefix) + m + "[] = " + expression + ";\n";
+        }
+    }
+    return text;
+}
+
+std::map<std::string, MacroValue> evaluateMacros(const ParsedUnit& parsed)
+{
+    EvaluationVisit visit;
+    clang_visitChildren(clang_getTranslationUnitCursor(parsed.unit), visitEvaluation, &visit);
+    // A pointer cast (INVALID_HANDLE_VALUE) counts as its integer value.
+    for (auto& [name, value] : visit.pointerValues) visit.values.emplace(name, value);
+    return std::move(visit.values);
+}
+
+bool isHexLiteral(const std::string& spelling)
+{
+    return spelling.size() > 2 && spelling[0] == '0' && (spelling[1] == 'x' || spelling[1] == 'X');
+}
+
+std::optional<std::string> integerConstantText(long long value, bool isUnsigned, bool hex)
+{
+    if (isUnsigned && static_cast<unsigned long long>(value) > static_cast<unsigned long long>(highestUnsigned32)) {
+        return std::nullopt;
+    }
+    if (!isUnsigned && (value < lowest32 || value > highestUnsigned32)) return std::nullopt;
+    const unsigned long long bits = static_cast<unsigned long long>(value) & unsigned32Mask;
+    if (hex) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "&H%llX", bits);
+        return std::string(buffer);
+    }
+    return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
+}
+
+std::optional<std::string> stringConstantText(const std::string& text)
+{
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < ' ' || byte == 0x7F || c == '"' || c == '|') return std::nullopt;
+    }
+    return "\"" + text + "\"";
+}
+
+ConstantsResult constantLines(const std::vector<std::vector<MacroDefinition>>& macrosPerUnit,
+                              const std::vector<std::map<std::string, MacroValue>>& valuesPerUnit)
+{
+    ConstantsResult result;
+    std::map<std::string, const MacroDefinition*> definitions;
+    for (const auto& macros : macrosPerUnit) {
+        for (const MacroDefinition& macro : macros) definitions.emplace(macro.name, &macro);
+    }
+    std::map<std::string, int> hexMemo;
+    std::map<std::string, std::string> written;
+    std::map<std::string, std::string> failed;
+    for (std::size_t unit = 0; unit < macrosPerUnit.size(); ++unit) {
+        for (const MacroDefinition& macro : macrosPerUnit[unit]) {
+            if (macro.body.empty()) continue;  // a flag such as an include guard
+            std::string reason;
+            std::optional<std::string> text;
+            const auto value = valuesPerUnit[unit].find(macro.name);
+            if (startsWith(macro.name, reservedPrefix)) {
+                reason = "compiler-internal name (__...)";
+            } else if (value == valuesPerUnit[unit].end()) {
+                reason = "not an integer or string constant";
+            } else if (!value->second.leftOutReason.empty()) {
+                reason = value->second.leftOutReason;
+            } else if (value->second.isString) {
+                text = stringConstantText(value->second.text);
+                if (!text) reason = "string with a quote, bar or control character";
+            } else {
+                text = integerConstantText(value->second.integer, value->second.isUnsigned,
+                                           spelledInHex(macro.name, definitions, hexMemo, 0));
+                if (!text) reason = "does not fit in 32 bits";
+            }
+            const auto earlier = written.find(macro.name);
+            if (earlier != written.end()) {
+                if (text && *text != earlier->second) countLeftOut(result.leftOut, "defined again with another value (first kept)");
+                continue;
+            }
+            if (!text) {
+                failed.emplace(macro.name, reason);
+                continue;
+            }
+            written.emplace(macro.name, *text);
+            result.lines.push_back({macro.name, *text});
+        }
+    }
+    for (const auto& [name, reason] : failed) {
+        if (!written.count(name)) countLeftOut(result.leftOut, reason);
+    }
+    return result;
+}

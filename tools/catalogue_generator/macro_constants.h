@@ -1,0 +1,59 @@
+#pragma once
+// Object-like macros of the headers that evaluate to an integer or a string.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/catalogue_generator/data_file_writer.h"
+#include "tools/catalogue_generator/left_out_counts.h"
+
+struct ParsedUnit;
+
+struct MacroToken {
+    bool isLiteral = false;
+    bool isIdentifier = false;
+    std::string spelling;
+};
+
+struct MacroDefinition {
+    std::string name;
+    std::vector<MacroToken> body;   // of its first definition in the unit
+};
+
+// The object-like macros defined in the given headers, first definition of each name, in order.
+std::vector<MacroDefinition> collectMacros(const ParsedUnit& parsed, const std::set<std::string>& headers,
+                                           const std::string& includeDir);
+
+// Declarations appended to a unit so that the parser evaluates each macro.
+std::string evaluationText(const std::vector<MacroDefinition>& macros);
+
+struct MacroValue {
+    bool isString = false;
+    long long integer = 0;
+    bool isUnsigned = false;
+    std::string text;
+    std::string leftOutReason;
+};
+
+// The values of the evaluation declarations of a unit parsed with evaluationText appended.
+std::map<std::string, MacroValue> evaluateMacros(const ParsedUnit& parsed);
+
+// "&H" + upper-case hex of the 32-bit value, or signed 32-bit decimal; nothing when the value
+// does not fit in 32 bits.
+std::optional<std::string> integerConstantText(long long value, bool isUnsigned, bool hex);
+// The quoted string; nothing when the text holds a character a data-file line cannot carry.
+std::optional<std::string> stringConstantText(const std::string& text);
+bool isHexLiteral(const std::string& spelling);
+
+struct ConstantsResult {
+    std::vector<DataLine> lines;
+    LeftOutCounts leftOut;
+};
+
+// Units in order; a name keeps the value of its first definition.
+ConstantsResult constantLines(const std::vector<std::vector<MacroDefinition>>& macrosPerUnit,
+                              const std::vector<std::map<std::string, MacroValue>>& valuesPerUnit);

@@ -1,0 +1,241 @@
+// Writes Apis.txt, Types.txt and Constants.txt from the MinGW-w64 headers, each function checked
+// against the decorated names of the import libraries.
+//   catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "tools/catalogue_generator/api_functions.h"
+#include "tools/catalogue_generator/macro_constants.h"
+#include "tools/catalogue_generator/parse_unit.h"
+#include "tools/catalogue_generator/struct_types.h"
+
+namespace {
+
+struct Options {
+    std::string includeDir;
+    std::string librariesDir;
+    std::string resourceDir;
+    std::string outDir;
+    std::string summaryPath;
+};
+
+// The declarations of one group of headers that parse together.
+struct UnitJob {
+    std::vector<std::string> headers;
+    std::set<std::string> accepted;
+    std::vector<MacroDefinition> macros;
+    std::map<std::string, FunctionCandidate> functions;
+    std::map<std::string, TypeCandidate> types;
+    std::map<std::string, MacroValue> values;
+};
+
+void runInParallel(std::size_t count, const std::function<void(std::size_t)>& task)
+{
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < std::min<std::size_t>(threads, count); ++t) {
+        workers.emplace_back([&] {
+            for (std::size_t i; (i = next++) < count;) task(i);
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+ExportIndex readExports(const std::string& librariesDir, int& libraryCount)
+{
+    std::vector<std::string> archives;
+    for (const auto& entry : std::filesystem::directory_iterator(librariesDir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.rfind("lib", 0) == 0 && entry.path().extension() == ".a") archives.push_back(name);
+    }
+    ExportIndex index;
+    libraryCount = 0;
+    for (const std::string& archive : libraryPriorityOrder(archives)) {
+        std::vector<ImportedFunction> functions = readImportLibrary(readFile(std::filesystem::path(librariesDir) / archive));
+        functions.erase(std::remove_if(functions.begin(), functions.end(),
+                                       [&](const ImportedFunction& f) { return !isSystemLibrary(archive, f.dllName); }),
+                        functions.end());
+        if (!functions.empty()) ++libraryCount;
+        addExports(index, functions);
+    }
+    return index;
+}
+
+void evaluateJob(const ParseSettings& settings, UnitJob& job)
+{
+    ParsedUnit parsed = parseUnit(settings, job.headers, evaluationText(job.macros), false);
+    if (parsed.unit) {
+        collectFunctions(parsed, job.accepted, settings.includeDir, job.functions);
+        collectTypes(parsed, job.accepted, settings.includeDir, job.types);
+        job.values = evaluateMacros(parsed);
+    }
+    disposeUnit(parsed);
+}
+
+// A planning parse: which of the headers parse cleanly together, and their macros (of a single
+// header even when it has errors, for the case that it never parses cleanly).
+UnitJob planUnit(const ParseSettings& settings, const std::vector<std::string>& headers, std::vector<std::string>& failed)
+{
+    UnitJob job;
+    ParsedUnit parsed = parseUnit(settings, headers, "", true);
+    for (const std::string& header : headers) {
+        if (parsed.unit && !parsed.headersWithErrors.count(header)) {
+            job.headers.push_back(header);
+            job.accepted.insert(header);
+        } else {
+            failed.push_back(header);
+        }
+    }
+    const std::set<std::string> all(headers.begin(), headers.end());
+    if (parsed.unit) job.macros = collectMacros(parsed, headers.size() == 1 ? all : job.accepted, settings.includeDir);
+    disposeUnit(parsed);
+    return job;
+}
+
+void printCounts(std::ostream& out, const char* title, const LeftOutCounts& counts)
+{
+    out << title << "\n";
+    for (const auto& [reason, count] : counts) out << "  " << count << "  " << reason << "\n";
+}
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        const std::string value = argv[i + 1];
+        if (key == "--include") options.includeDir = value;
+        else if (key == "--libraries") options.librariesDir = value;
+        else if (key == "--resource-dir") options.resourceDir = value;
+        else if (key == "--out") options.outDir = value;
+        else if (key == "--summary") options.summaryPath = value;
+        else return false;
+    }
+    return !options.includeDir.empty() && !options.librariesDir.empty() && !options.resourceDir.empty() && !options.outDir.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::cerr << "usage: catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]\n";
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const ParseSettings settings{options.includeDir, options.resourceDir};
+
+    int libraryCount = 0;
+    const ExportIndex exports = readExports(options.librariesDir, libraryCount);
+
+    // Most headers parse together; the others are tried alone, and those that parse alone are
+    // packed into further units. Headers that fail even alone give what the parser recovered.
+    const std::vector<std::string> headers = topLevelHeaders(options.includeDir);
+    std::vector<std::string> troubled;
+    std::vector<UnitJob> jobs;
+    jobs.push_back(planUnit(settings, headers, troubled));
+    // The unit of all headers stays whole, so that its evaluation sees the same declarations.
+    jobs.front().headers = headers;
+
+    std::vector<UnitJob> singles(troubled.size());
+    std::vector<std::vector<std::string>> singleFailures(troubled.size());
+    runInParallel(troubled.size() + 1, [&](std::size_t i) {
+        if (i == troubled.size()) {
+            evaluateJob(settings, jobs.front());
+        } else {
+            singles[i] = planUnit(settings, {troubled[i]}, singleFailures[i]);
+        }
+    });
+
+    std::vector<std::string> pending;
+    std::vector<UnitJob> failing;
+    for (std::size_t i = 0; i < troubled.size(); ++i) {
+        if (singleFailures[i].empty()) {
+            pending.push_back(troubled[i]);
+            continue;
+        }
+        UnitJob job = std::move(singles[i]);
+        job.headers = {troubled[i]};
+        job.accepted = {troubled[i]};
+        failing.push_back(std::move(job));
+    }
+    const std::size_t firstPacked = jobs.size();
+    while (!pending.empty()) {
+        std::vector<std::string> clashing;
+        UnitJob job = planUnit(settings, pending, clashing);
+        if (job.headers.empty()) break;
+        jobs.push_back(std::move(job));
+        pending = std::move(clashing);
+    }
+    for (const std::string& header : pending) {
+        UnitJob job = std::move(singles[static_cast<std::size_t>(std::find(troubled.begin(), troubled.end(), header) - troubled.begin())]);
+        jobs.push_back(std::move(job));
+    }
+    const std::size_t firstFailing = jobs.size();
+    for (UnitJob& job : failing) jobs.push_back(std::move(job));
+    runInParallel(jobs.size() - firstPacked, [&](std::size_t i) { evaluateJob(settings, jobs[firstPacked + i]); });
+
+    std::map<std::string, FunctionCandidate> functions;
+    std::map<std::string, TypeCandidate> types;
+    std::vector<std::vector<MacroDefinition>> macrosPerUnit;
+    std::vector<std::map<std::string, MacroValue>> valuesPerUnit;
+    for (UnitJob& job : jobs) {
+        for (auto& [name, candidate] : job.functions) functions.emplace(name, std::move(candidate));
+        for (auto& [name, candidate] : job.types) types.emplace(name, std::move(candidate));
+        macrosPerUnit.push_back(std::move(job.macros));
+        valuesPerUnit.push_back(std::move(job.values));
+    }
+
+    ApiResult apis = verifyFunctions(functions, exports);
+    TypesResult typeResult = checkTypes(types);
+    ConstantsResult constants = constantLines(macrosPerUnit, valuesPerUnit);
+    const int apiRepeats = sortAndKeepFirst(apis.lines);
+    const int typeRepeats = sortAndKeepFirst(typeResult.lines);
+    const int constantRepeats = sortAndKeepFirst(constants.lines);
+    if (apiRepeats) countLeftOut(apis.leftOut, "repeated name");
+    if (typeRepeats) countLeftOut(typeResult.leftOut, "repeated name");
+    if (constantRepeats) countLeftOut(constants.leftOut, "repeated name");
+
+    std::filesystem::create_directories(options.outDir);
+    const std::filesystem::path out(options.outDir);
+    if (!writeDataFile((out / "Apis.txt").string(), apis.lines) || !writeDataFile((out / "Types.txt").string(), typeResult.lines) ||
+        !writeDataFile((out / "Constants.txt").string(), constants.lines)) {
+        std::cerr << "catalogue_generator: cannot write the data files into " << options.outDir << "\n";
+        return 1;
+    }
+
+    std::ostringstream summary;
+    summary << "Catalogue: " << apis.lines.size() << " functions from " << apis.functionsPerLibrary.size() << " libraries, "
+            << typeResult.lines.size() << " types, " << constants.lines.size() << " constants\n";
+    summary << "Headers: " << headers.size() << " top-level, in " << jobs.size() << " units ("
+            << jobs.size() - firstFailing << " headers parsed alone with errors); " << libraryCount
+            << " system import libraries read\n";
+    summary << "Functions per library:\n";
+    for (const auto& [library, count] : apis.functionsPerLibrary) summary << "  " << count << "  " << library << "\n";
+    printCounts(summary, "Functions left out:", apis.leftOut);
+    printCounts(summary, "Types left out:", typeResult.leftOut);
+    printCounts(summary, "Constants left out:", constants.leftOut);
+    summary << "Time: "
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
+    std::cout << summary.str();
+    if (!options.summaryPath.empty()) std::ofstream(options.summaryPath, std::ios::binary) << summary.str();
+    return 0;
+}

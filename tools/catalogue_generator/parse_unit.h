@@ -1,0 +1,40 @@
+#pragma once
+// One translation unit over a list of top-level headers, and which of them parsed cleanly.
+
+#include <clang-c/Index.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct ParseSettings {
+    std::string includeDir;   // the Windows headers
+    std::string resourceDir;  // the compiler's own headers (stddef.h, ...)
+};
+
+struct ParsedUnit {
+    CXIndex index = nullptr;
+    CXTranslationUnit unit = nullptr;
+    // The top-level header through which each file was first included.
+    std::map<std::string, std::string> topHeaderOfFile;
+    // Top-level headers that an error was reported in (through any file they included).
+    std::set<std::string> headersWithErrors;
+};
+
+// The name under which the main file of every unit is given to the parser.
+extern const char* const unitFileName;
+
+// Parses windows.h, then each header in order, then extraText; the main file is never on disk.
+ParsedUnit parseUnit(const ParseSettings& settings, const std::vector<std::string>& headers,
+                     const std::string& extraText, bool keepMacros);
+void disposeUnit(ParsedUnit& parsed);
+
+// The top-level header a cursor belongs to; empty when it is not in the Windows headers.
+std::string topHeaderOf(const ParsedUnit& parsed, CXCursor cursor);
+
+// The header list as an include text.
+std::string includeText(const std::vector<std::string>& headers);
+
+// Every top-level header of the folder, windows.h first, then by name.
+std::vector<std::string> topLevelHeaders(const std::string& includeDir);

@@ -1,0 +1,415 @@
+#include "tools/catalogue_generator/struct_types.h"
+
+#include <clang-c/Index.h>
+
+#include <algorithm>
+
+#include "tools/catalogue_generator/clang_text.h"
+#include "tools/catalogue_generator/parse_unit.h"
+
+namespace {
+
+constexpr long long bitsPerByte = 8;
+constexpr long long longBytes = 4;
+constexpr long long wordBytes = 2;
+constexpr long long quadBytes = 8;
+constexpr const char* vtableSuffix = "Vtbl";
+constexpr const char* reservedPrefix = "__";
+
+bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+struct RecordInfo {
+    CXCursor definition;
+    std::string tag;                  // empty for an anonymous record
+    std::vector<std::string> names;   // typedef names, in header order
+};
+
+struct TypeVisit {
+    const ParsedUnit* parsed;
+    const std::set<std::string>* headers;
+    const std::string* includeDir;
+    std::map<std::string, RecordInfo> records;  // by USR
+    std::vector<std::string> order;             // USRs in header order
+};
+
+bool accepted(const TypeVisit& visit, CXCursor cursor)
+{
+    return startsWith(cursorFile(cursor), *visit.includeDir) && visit.headers->count(topHeaderOf(*visit.parsed, cursor));
+}
+
+bool isAnonymous(CXCursor record)
+{
+    return clang_Cursor_isAnonymous(record) || cursorSpelling(record).find('(') != std::string::npos ||
+           cursorSpelling(record).empty();
+}
+
+RecordInfo& recordOf(TypeVisit& visit, CXCursor definition)
+{
+    const std::string usr = takeString(clang_getCursorUSR(definition));
+    auto found = visit.records.find(usr);
+    if (found == visit.records.end()) {
+        RecordInfo info{definition, isAnonymous(definition) ? std::string() : cursorSpelling(definition), {}};
+        found = visit.records.emplace(usr, std::move(info)).first;
+        visit.order.push_back(usr);
+    }
+    return found->second;
+}
+
+CXChildVisitResult visitDeclaration(CXCursor cursor, CXCursor, CXClientData data)
+{
+    TypeVisit& visit = *static_cast<TypeVisit*>(data);
+    const CXCursorKind kind = clang_getCursorKind(cursor);
+    if ((kind == CXCursor_StructDecl || kind == CXCursor_UnionDecl) && clang_isCursorDefinition(cursor)) {
+        if (accepted(visit, cursor) && !isAnonymous(cursor)) recordOf(visit, cursor);
+        clang_visitChildren(cursor, visitDeclaration, data);
+    } else if (kind == CXCursor_TypedefDecl) {
+        const CXType underlying = clang_getCanonicalType(clang_getTypedefDeclUnderlyingType(cursor));
+        if (underlying.kind != CXType_Record) return CXChildVisit_Continue;
+        const CXCursor definition = clang_getCursorDefinition(clang_getTypeDeclaration(underlying));
+        if (clang_Cursor_isNull(definition) || !accepted(visit, definition) || !accepted(visit, cursor)) {
+            return CXChildVisit_Continue;
+        }
+        recordOf(visit, definition).names.push_back(cursorSpelling(cursor));
+    }
+    return CXChildVisit_Continue;
+}
+
+struct FieldList {
+    std::vector<CXCursor> fields;
+};
+
+CXVisitorResult addField(CXCursor field, CXClientData data)
+{
+    static_cast<FieldList*>(data)->fields.push_back(field);
+    return CXVisit_Continue;
+}
+
+struct MemberBuilder {
+    const std::map<std::string, std::string>* primaryName;  // by USR
+    std::vector<std::string> members;
+    std::set<std::string> usedTypes;
+    long long offset = 0;
+    std::string failure;
+};
+
+void addMember(MemberBuilder& builder, const std::string& name, const std::string& code, long long size)
+{
+    builder.members.push_back(name + "." + code);
+    builder.offset += size;
+}
+
+void padTo(MemberBuilder& builder, long long target)
+{
+    if (target < builder.offset) {
+        if (builder.failure.empty()) builder.failure = "members overlap";
+        return;
+    }
+    const long long gap = target - builder.offset;
+    if (gap == 0) return;
+    const std::string name = "pad_" + std::to_string(builder.offset);
+    if (gap == 1) {
+        addMember(builder, name, "b", gap);
+    } else {
+        addMember(builder, name + "(0 TO " + std::to_string(gap - 1) + ")", "b", gap);
+    }
+}
+
+bool isCharacter(CXType type)
+{
+    return type.kind == CXType_Char_S || type.kind == CXType_Char_U || type.kind == CXType_SChar || type.kind == CXType_UChar;
+}
+
+bool isUnsignedKind(CXTypeKind kind)
+{
+    return kind == CXType_UShort || kind == CXType_Char16 || kind == CXType_WChar || kind == CXType_UInt ||
+           kind == CXType_ULong || kind == CXType_ULongLong || kind == CXType_UChar || kind == CXType_Char_U;
+}
+
+// The code of a type that is not a record or an array; empty for a 64-bit integer (two longs)
+// and for a type the dialect has no code for.
+std::string scalarCode(CXType type, bool& splitInHalves)
+{
+    splitInHalves = false;
+    const long long size = clang_Type_getSizeOf(type);
+    switch (type.kind) {
+    case CXType_Float:
+        return "SINGLE";
+    case CXType_Double:
+        return "d";
+    case CXType_Pointer:
+    case CXType_BlockPointer:
+        return "l";
+    case CXType_Enum:
+    case CXType_Bool:
+    case CXType_Char_U:
+    case CXType_UChar:
+    case CXType_Char16:
+    case CXType_UShort:
+    case CXType_UInt:
+    case CXType_ULong:
+    case CXType_ULongLong:
+    case CXType_Char_S:
+    case CXType_SChar:
+    case CXType_WChar:
+    case CXType_Short:
+    case CXType_Int:
+    case CXType_Long:
+    case CXType_LongLong:
+        if (size == 1) return "b";
+        if (size == wordBytes) return isUnsignedKind(type.kind) || type.kind == CXType_Enum ? "WORD" : "SHORT";
+        if (size == longBytes) return "l";
+        if (size == quadBytes) splitInHalves = true;
+        return "";
+    default:
+        return "";
+    }
+}
+
+std::string declaredTypeName(CXType declared, const MemberBuilder& builder)
+{
+    CXType type = declared;
+    while (type.kind == CXType_Elaborated) type = clang_Type_getNamedType(type);
+    if (type.kind == CXType_Typedef) return takeString(clang_getTypedefName(type));
+    const CXCursor declaration = clang_getCursorDefinition(clang_getTypeDeclaration(clang_getCanonicalType(declared)));
+    const auto found = builder.primaryName->find(takeString(clang_getCursorUSR(declaration)));
+    return found == builder.primaryName->end() ? std::string() : found->second;
+}
+
+void addFields(MemberBuilder& builder, CXType record, long long base, const std::string& prefix);
+
+void addTypedMember(MemberBuilder& builder, CXType declared, const std::string& name, long long at)
+{
+    const CXType type = clang_getCanonicalType(declared);
+    padTo(builder, at);
+    if (type.kind == CXType_IncompleteArray) return;  // a flexible array adds nothing to sizeof
+    if (type.kind == CXType_Record) {
+        const CXCursor definition = clang_getCursorDefinition(clang_getTypeDeclaration(type));
+        if (clang_Cursor_isNull(definition)) {
+            builder.failure = "member of an incomplete type";
+            return;
+        }
+        const std::string typeName = isAnonymous(definition) ? std::string() : declaredTypeName(declared, builder);
+        if (typeName.empty()) {
+            addFields(builder, type, at, name.empty() ? std::string() : name + "_");
+            padTo(builder, at + clang_Type_getSizeOf(type));
+            return;
+        }
+        builder.usedTypes.insert(typeName);
+        addMember(builder, name, typeName, clang_Type_getSizeOf(type));
+        return;
+    }
+    if (type.kind == CXType_ConstantArray) {
+        long long count = clang_getArraySize(type);
+        CXType element = clang_getCanonicalType(clang_getArrayElementType(type));
+        if (isCharacter(element)) {
+            addMember(builder, name, "s" + std::to_string(count), clang_Type_getSizeOf(type));
+            return;
+        }
+        // Several dimensions become one; an inner character array stays a string.
+        while (element.kind == CXType_ConstantArray && !isCharacter(clang_getCanonicalType(clang_getArrayElementType(element)))) {
+            count *= clang_getArraySize(element);
+            element = clang_getCanonicalType(clang_getArrayElementType(element));
+        }
+        std::string code;
+        if (element.kind == CXType_ConstantArray) {
+            code = "s" + std::to_string(clang_getArraySize(element));
+        } else if (element.kind == CXType_Record) {
+            const CXCursor definition = clang_getCursorDefinition(clang_getTypeDeclaration(element));
+            code = clang_Cursor_isNull(definition) || isAnonymous(definition)
+                       ? std::string()
+                       : declaredTypeName(clang_getArrayElementType(clang_getCanonicalType(declared)), builder);
+            if (!code.empty()) builder.usedTypes.insert(code);
+        } else {
+            bool split = false;
+            code = scalarCode(element, split);
+            if (split) {
+                code = "l";
+                count *= 2;
+            }
+        }
+        if (code.empty() || count <= 0) {
+            builder.failure = "array element without a code";
+            return;
+        }
+        addMember(builder, name + "(0 TO " + std::to_string(count - 1) + ")", code, clang_Type_getSizeOf(type));
+        return;
+    }
+    bool split = false;
+    const std::string code = scalarCode(type, split);
+    if (split) {
+        addMember(builder, name + "_lo", "l", longBytes);
+        addMember(builder, name + "_hi", "l", longBytes);
+    } else if (code.empty()) {
+        builder.failure = "member type without a code";
+    } else {
+        addMember(builder, name, code, clang_Type_getSizeOf(type));
+    }
+}
+
+void addFields(MemberBuilder& builder, CXType record, long long base, const std::string& prefix)
+{
+    FieldList list;
+    clang_Type_visitFields(record, addField, &list);
+    const bool isUnion = clang_getCursorKind(clang_getTypeDeclaration(record)) == CXCursor_UnionDecl;
+    if (isUnion && !list.fields.empty()) {
+        // The largest alternative stands for the union; the first of equal ones wins.
+        const auto largest = std::max_element(list.fields.begin(), list.fields.end(), [](CXCursor a, CXCursor b) {
+            return clang_Type_getSizeOf(clang_getCursorType(a)) < clang_Type_getSizeOf(clang_getCursorType(b));
+        });
+        list.fields = {*largest};
+    }
+    for (CXCursor field : list.fields) {
+        if (!builder.failure.empty()) return;
+        const long long bits = clang_Cursor_getOffsetOfField(field);
+        if (bits < 0) {
+            builder.failure = "no layout";
+            return;
+        }
+        std::string name = cursorSpelling(field);
+        const CXType declared = clang_getCursorType(field);
+        if (clang_Cursor_isBitField(field)) {
+            if (clang_getFieldDeclBitWidth(field) == 0) continue;
+            // Bit-fields are shown as the storage units that hold them, named after the first.
+            const long long unit = clang_Type_getSizeOf(clang_getCanonicalType(declared));
+            const long long unitStart = base + (bits / (unit * bitsPerByte)) * unit;
+            if (unitStart < builder.offset) continue;
+            if (name.empty()) name = "bits_" + std::to_string(unitStart);
+            addTypedMember(builder, declared, prefix + name, unitStart);
+            continue;
+        }
+        addTypedMember(builder, declared, name.empty() ? std::string() : prefix + name, base + bits / bitsPerByte);
+    }
+}
+
+TypeCandidate describeRecord(CXCursor definition, const std::map<std::string, std::string>& primaryName)
+{
+    TypeCandidate candidate;
+    const CXType type = clang_getCursorType(definition);
+    candidate.size = clang_Type_getSizeOf(type);
+    if (clang_isInvalidDeclaration(definition)) {
+        candidate.leftOutReason = "invalid declaration (parser recovery)";
+        return candidate;
+    }
+    if (candidate.size <= 0) {
+        candidate.leftOutReason = "no size (empty or incomplete)";
+        return candidate;
+    }
+    MemberBuilder builder;
+    builder.primaryName = &primaryName;
+    addFields(builder, type, 0, "");
+    if (builder.failure.empty()) padTo(builder, candidate.size);
+    if (!builder.failure.empty()) {
+        candidate.leftOutReason = builder.failure;
+        return candidate;
+    }
+    for (const std::string& member : builder.members) {
+        if (!candidate.definition.empty()) candidate.definition += ",";
+        candidate.definition += member;
+    }
+    candidate.usedTypes = std::move(builder.usedTypes);
+    return candidate;
+}
+
+long long codeSize(const std::string& code, const std::map<std::string, long long>& typeSizes)
+{
+    if (code == "l" || code == "SINGLE") return longBytes;
+    if (code == "b") return 1;
+    if (code == "d") return quadBytes;
+    if (code == "WORD" || code == "SHORT") return wordBytes;
+    if (code.size() > 1 && code[0] == 's' && std::all_of(code.begin() + 1, code.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::stoll(code.substr(1));
+    }
+    const auto found = typeSizes.find(code);
+    return found == typeSizes.end() ? -1 : found->second;
+}
+
+}  // namespace
+
+void collectTypes(const ParsedUnit& parsed, const std::set<std::string>& headers, const std::string& includeDir,
+                  std::map<std::string, TypeCandidate>& types)
+{
+    TypeVisit visit{&parsed, &headers, &includeDir, {}, {}};
+    clang_visitChildren(clang_getTranslationUnitCursor(parsed.unit), visitDeclaration, &visit);
+
+    std::map<std::string, std::string> primaryName;
+    for (const std::string& usr : visit.order) {
+        const RecordInfo& info = visit.records.at(usr);
+        if (!info.names.empty()) {
+            primaryName[usr] = info.names.front();
+        } else if (!info.tag.empty()) {
+            primaryName[usr] = info.tag;
+        }
+    }
+    for (const std::string& usr : visit.order) {
+        const RecordInfo& info = visit.records.at(usr);
+        std::vector<std::string> names = info.names;
+        if (names.empty() && !info.tag.empty()) names.push_back(info.tag);
+        if (names.empty()) continue;
+        bool known = true;
+        for (const std::string& name : names) known = known && types.count(name);
+        if (known) continue;
+        const TypeCandidate candidate = describeRecord(info.definition, primaryName);
+        for (const std::string& name : names) types.emplace(name, candidate);
+    }
+}
+
+long long definitionSize(const std::string& definition, const std::map<std::string, long long>& typeSizes)
+{
+    long long total = 0;
+    std::size_t start = 0;
+    while (start <= definition.size()) {
+        std::size_t end = definition.find(',', start);
+        if (end == std::string::npos) end = definition.size();
+        const std::string member = definition.substr(start, end - start);
+        const std::size_t dot = member.find('.');
+        if (dot == std::string::npos) return -1;
+        const std::string name = member.substr(0, dot);
+        long long count = 1;
+        const std::size_t range = name.find("(0 TO ");
+        if (range != std::string::npos) count = std::stoll(name.substr(range + 6)) + 1;
+        const long long size = codeSize(member.substr(dot + 1), typeSizes);
+        if (size < 0) return -1;
+        total += count * size;
+        start = end + 1;
+    }
+    return total;
+}
+
+TypesResult checkTypes(const std::map<std::string, TypeCandidate>& types)
+{
+    TypesResult result;
+    std::map<std::string, long long> kept;
+    for (const auto& [name, candidate] : types) {
+        if (endsWith(name, vtableSuffix)) {
+            countLeftOut(result.leftOut, "COM ...Vtbl structure");
+        } else if (startsWith(name, reservedPrefix)) {
+            countLeftOut(result.leftOut, "compiler-internal name (__...)");
+        } else if (!candidate.leftOutReason.empty()) {
+            countLeftOut(result.leftOut, candidate.leftOutReason);
+        } else {
+            kept.emplace(name, candidate.size);
+        }
+    }
+    // A type stays only while every type it uses stays and its codes add up to its size.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto it = kept.begin(); it != kept.end();) {
+            const TypeCandidate& candidate = types.at(it->first);
+            const bool usesLeftOut = std::any_of(candidate.usedTypes.begin(), candidate.usedTypes.end(),
+                                                 [&](const std::string& used) { return !kept.count(used); });
+            if (usesLeftOut || definitionSize(candidate.definition, kept) != candidate.size) {
+                countLeftOut(result.leftOut, usesLeftOut ? "member of a left-out type" : "member sizes differ from sizeof");
+                it = kept.erase(it);
+                changed = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const auto& [name, size] : kept) result.lines.push_back({name, types.at(name).definition});
+    return result;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Structures and unions of the headers as member lists of the BASIC dialect, exact to the byte.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/catalogue_generator/data_file_writer.h"
+#include "tools/catalogue_generator/left_out_counts.h"
+
+struct ParsedUnit;
+
+struct TypeCandidate {
+    std::string definition;               // "left.l,top.l,right.l,bottom.l"
+    long long size = 0;                   // clang's sizeof
+    std::set<std::string> usedTypes;      // names of other types its members are
+    std::string leftOutReason;
+};
+
+// Every structure and union defined in the given headers, under each of its non-pointer typedef
+// names (or its tag when it has none); the first definition of a name is kept.
+void collectTypes(const ParsedUnit& parsed, const std::set<std::string>& headers, const std::string& includeDir,
+                  std::map<std::string, TypeCandidate>& types);
+
+// The byte size of a member list, from its codes alone; -1 when a code is unknown.
+long long definitionSize(const std::string& definition, const std::map<std::string, long long>& typeSizes);
+
+struct TypesResult {
+    std::vector<DataLine> lines;
+    LeftOutCounts leftOut;
+};
+
+// Keeps the types whose member codes add up to clang's size and whose member types are kept.
+TypesResult checkTypes(const std::map<std::string, TypeCandidate>& types);
