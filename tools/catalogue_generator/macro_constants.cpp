@@ -201,7 +201,7 @@ std::string evaluationText(const std::vector<MacroDefinition>& macros)
         text += "static __typeof__((" + expression + ")) " + valuePrefix + m + " = (" + expression + ");\n";
         text += "static const long long " + std::string(pointerPrefix) + m + " = (long long)(__INTPTR_TYPE__)(" + expression + ");\n";
         if (macro.body.front().isIdentifier || (macro.body.front().isLiteral && macro.body.front().spelling[0] == '"')) {
-            text += "static const char " + std::string(stringPrefix) + m + "[] = " + expression + ";\n";
+            text += "static const char* const " + std::string(stringPrefix) + m + " = " + expression + ";\n";
         }
     }
     return text;
