@@ -1,0 +1,289 @@
+// The generated data files, read from the application folder (the working directory).
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/declaration_renderer.h"
+#include "catalogue/fields.h"
+
+namespace {
+
+constexpr int fewestFunctions = 9000;
+constexpr int fewestTypes = 10000;
+constexpr int fewestConstants = 60000;
+
+std::string readDataFile(Category category)
+{
+    std::ifstream in(dataFileName(category), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct LoadedCategory {
+    Catalogue catalogue;
+    std::map<std::string, std::string> definitionOf;
+};
+
+const LoadedCategory& loaded(Category category)
+{
+    static std::map<Category, LoadedCategory> cache;
+    auto found = cache.find(category);
+    if (found == cache.end()) {
+        LoadedCategory& entry = cache[category];
+        parseCatalogueText(entry.catalogue, readDataFile(category));
+        for (std::int32_t i = 0; i < entry.catalogue.entryCount; ++i) {
+            entry.definitionOf.emplace(std::string(entryName(entry.catalogue, i)), std::string(entryDefinition(entry.catalogue, i)));
+        }
+        found = cache.find(category);
+    }
+    return found->second;
+}
+
+std::string rendered(Category category, const std::string& name)
+{
+    const auto& definitions = loaded(category).definitionOf;
+    const auto found = definitions.find(name);
+    if (found == definitions.end()) return "(missing " + name + ")";
+    return renderDeclaration(category, name, found->second);
+}
+
+struct Golden {
+    Category category;
+    const char* name;
+    const char* declaration;
+};
+
+// What the headers mean, written out by hand.
+const Golden goldens[] = {
+    {Category::Api, "MessageBox",
+     "DECLARE FUNCTION MessageBox LIB \"user32\" ALIAS \"MessageBoxA\" _\r\n"
+     "       (hWnd AS LONG, _\r\n"
+     "        lpText AS LONG, _\r\n"
+     "        lpCaption AS LONG, _\r\n"
+     "        uType AS LONG) AS LONG\r\n"},
+    {Category::Api, "CreateWindowEx",
+     "DECLARE FUNCTION CreateWindowEx LIB \"user32\" ALIAS \"CreateWindowExA\" _\r\n"
+     "       (dwExStyle AS LONG, _\r\n"
+     "        lpClassName AS LONG, _\r\n"
+     "        lpWindowName AS LONG, _\r\n"
+     "        dwStyle AS LONG, _\r\n"
+     "        X AS LONG, _\r\n"
+     "        Y AS LONG, _\r\n"
+     "        nWidth AS LONG, _\r\n"
+     "        nHeight AS LONG, _\r\n"
+     "        hWndParent AS LONG, _\r\n"
+     "        hMenu AS LONG, _\r\n"
+     "        hInstance AS LONG, _\r\n"
+     "        lpParam AS LONG) AS LONG\r\n"},
+    {Category::Api, "GetWindowText",
+     "DECLARE FUNCTION GetWindowText LIB \"user32\" ALIAS \"GetWindowTextA\" _\r\n"
+     "       (hWnd AS LONG, _\r\n"
+     "        lpString AS LONG, _\r\n"
+     "        nMaxCount AS LONG) AS LONG\r\n"},
+    {Category::Api, "Sleep",
+     "DECLARE FUNCTION Sleep LIB \"kernel32\" _\r\n"
+     "       (dwMilliseconds AS LONG) AS LONG\r\n"},
+    {Category::Api, "GetTickCount", "DECLARE FUNCTION GetTickCount LIB \"kernel32\" AS LONG\r\n"},
+    // A structure by value goes on the stack field by field.
+    {Category::Api, "WindowFromPoint",
+     "DECLARE FUNCTION WindowFromPoint LIB \"user32\" _\r\n"
+     "       (Point_x AS LONG, _\r\n"
+     "        Point_y AS LONG) AS LONG\r\n"},
+    // A 64-bit integer takes two stack slots.
+    {Category::Api, "VerSetConditionMask",
+     "DECLARE FUNCTION VerSetConditionMask LIB \"kernel32\" _\r\n"
+     "       (ConditionMask_lo AS LONG, _\r\n"
+     "        ConditionMask_hi AS LONG, _\r\n"
+     "        TypeMask AS LONG, _\r\n"
+     "        Condition AS LONG) AS LONG\r\n"},
+    {Category::Api, "OpenPrinter",
+     "DECLARE FUNCTION OpenPrinter LIB \"winspool.drv\" ALIAS \"OpenPrinterA\" _\r\n"
+     "       (pPrinterName AS LONG, _\r\n"
+     "        phPrinter AS LONG, _\r\n"
+     "        pDefault AS LONG) AS LONG\r\n"},
+    {Category::Types, "RECT", "TYPE RECT\r\n  left AS LONG\r\n  top AS LONG\r\n  right AS LONG\r\n  bottom AS LONG\r\nEND TYPE\r\n"},
+    {Category::Types, "POINT", "TYPE POINT\r\n  x AS LONG\r\n  y AS LONG\r\nEND TYPE\r\n"},
+    {Category::Types, "OSVERSIONINFO",
+     "TYPE OSVERSIONINFO\r\n"
+     "  dwOSVersionInfoSize AS LONG\r\n"
+     "  dwMajorVersion AS LONG\r\n"
+     "  dwMinorVersion AS LONG\r\n"
+     "  dwBuildNumber AS LONG\r\n"
+     "  dwPlatformId AS LONG\r\n"
+     "  szCSDVersion AS STRING * 128\r\n"
+     "END TYPE\r\n"},
+    {Category::Types, "OSVERSIONINFOW",
+     "TYPE OSVERSIONINFOW\r\n"
+     "  dwOSVersionInfoSize AS LONG\r\n"
+     "  dwMajorVersion AS LONG\r\n"
+     "  dwMinorVersion AS LONG\r\n"
+     "  dwBuildNumber AS LONG\r\n"
+     "  dwPlatformId AS LONG\r\n"
+     "  szCSDVersion(0 TO 127) AS WORD\r\n"
+     "END TYPE\r\n"},
+    {Category::Types, "MSG",
+     "TYPE MSG\r\n  hwnd AS LONG\r\n  message AS LONG\r\n  wParam AS LONG\r\n  lParam AS LONG\r\n  time AS LONG\r\n"
+     "  pt AS POINT\r\nEND TYPE\r\n"},
+    {Category::Types, "SYSTEMTIME",
+     "TYPE SYSTEMTIME\r\n  wYear AS WORD\r\n  wMonth AS WORD\r\n  wDayOfWeek AS WORD\r\n  wDay AS WORD\r\n  wHour AS WORD\r\n"
+     "  wMinute AS WORD\r\n  wSecond AS WORD\r\n  wMilliseconds AS WORD\r\nEND TYPE\r\n"},
+    // The union's first largest alternative, the two 32-bit halves.
+    {Category::Types, "LARGE_INTEGER", "TYPE LARGE_INTEGER\r\n  LowPart AS LONG\r\n  HighPart AS LONG\r\nEND TYPE\r\n"},
+    {Category::Const, "WM_USER", "$DEFINE WM_USER &H400\r\n"},
+    {Category::Const, "MAX_PATH", "$DEFINE MAX_PATH 260\r\n"},
+    {Category::Const, "WS_OVERLAPPEDWINDOW", "$DEFINE WS_OVERLAPPEDWINDOW &HCF0000\r\n"},
+    {Category::Const, "INVALID_HANDLE_VALUE", "$DEFINE INVALID_HANDLE_VALUE -1\r\n"},
+    {Category::Const, "HKEY_LOCAL_MACHINE", "$DEFINE HKEY_LOCAL_MACHINE &H80000002\r\n"},
+    {Category::Const, "IDC_ARROW", "$DEFINE IDC_ARROW 32512\r\n"},
+    {Category::Const, "HWND_MESSAGE", "$DEFINE HWND_MESSAGE -3\r\n"},
+    {Category::Const, "REGSTR_PATH_SETUP", "$DEFINE REGSTR_PATH_SETUP \"Software\\Microsoft\\Windows\\CurrentVersion\"\r\n"},
+};
+
+TEST(CatalogueData, KnownDeclarationsRenderAsTheHeadersMeanThem)
+{
+    for (const Golden& golden : goldens) EXPECT_EQ(rendered(golden.category, golden.name), golden.declaration) << golden.name;
+}
+
+TEST(CatalogueData, HoldsWhatTheHeadersOffer)
+{
+    EXPECT_GT(loaded(Category::Api).catalogue.entryCount, fewestFunctions);
+    EXPECT_GT(loaded(Category::Types).catalogue.entryCount, fewestTypes);
+    EXPECT_GT(loaded(Category::Const).catalogue.entryCount, fewestConstants);
+}
+
+TEST(CatalogueData, LeftOutWhatCannotBeDeclared)
+{
+    const auto& apis = loaded(Category::Api).definitionOf;
+    // Varargs, the W form of a pair, a name that is a macro on 32-bit Windows, a marshalling helper.
+    for (const char* name : {"wsprintf", "wsprintfA", "MessageBoxW", "MessageBoxA", "GetWindowLongPtr", "HWND_UserSize"}) {
+        EXPECT_EQ(apis.count(name), 0u) << name;
+    }
+    EXPECT_EQ(loaded(Category::Types).definitionOf.count("IUnknownVtbl"), 0u);
+}
+
+bool isIdentifier(std::string_view text)
+{
+    if (text.empty()) return false;
+    for (const char c : text) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok) return false;
+    }
+    return !(text[0] >= '0' && text[0] <= '9');
+}
+
+// A member name may carry a range: name(0 TO n-1).
+bool isMemberName(std::string_view text)
+{
+    const std::size_t open = text.find('(');
+    if (open == std::string_view::npos) return isIdentifier(text);
+    const std::string_view range = text.substr(open);
+    if (range.substr(0, 6) != "(0 TO " || range.back() != ')' || range.size() < 8) return false;
+    for (const char c : range.substr(6, range.size() - 7)) {
+        if (c < '0' || c > '9') return false;
+    }
+    return isIdentifier(text.substr(0, open));
+}
+
+bool isConstantValue(std::string_view value)
+{
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2).find('"') == std::string_view::npos;
+    if (value.substr(0, 2) == "&H") {
+        if (value.size() < 3 || value.size() > 10) return false;
+        for (const char c : value.substr(2)) {
+            if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+        }
+        return true;
+    }
+    std::size_t at = value.substr(0, 1) == "-" ? 1 : 0;
+    if (at == value.size()) return false;
+    for (; at < value.size(); ++at) {
+        if (value[at] < '0' || value[at] > '9') return false;
+    }
+    const long long number = std::stoll(std::string(value));
+    return number >= -2147483648LL && number <= 2147483647LL;
+}
+
+// Every line is name|definition with the definition in its category's grammar, every name once,
+// sorted without regard to case, and the rendering has the shape the grammar promises.
+std::string malformedLine(Category category, const Catalogue& catalogue, std::int32_t i)
+{
+    const std::string_view name = entryName(catalogue, i);
+    const std::string_view definition = entryDefinition(catalogue, i);
+    if (!isIdentifier(name)) return "name";
+    if (i > 0) {
+        const std::string_view previous = entryName(catalogue, i - 1);
+        std::string a(previous), b(name);
+        for (char& c : a) c = asciiUpper(c);
+        for (char& c : b) c = asciiUpper(c);
+        if (a > b || previous == name) return "order";
+    }
+    const std::string text = renderDeclaration(category, name, definition);
+    if (text.size() < 2 || text.substr(text.size() - 2) != "\r\n") return "rendering";
+    if (category == Category::Const) {
+        return isConstantValue(definition) ? "" : "value";
+    }
+    const std::size_t fields = countOf(definition, ',') + 1;
+    if (category == Category::Types) {
+        for (std::size_t k = 1; k <= fields; ++k) {
+            const std::string_view member = fieldOf(definition, ',', static_cast<int>(k));
+            if (countOf(member, '.') != 1 || !isMemberName(fieldOf(member, '.', 1)) || fieldOf(member, '.', 2).empty()) return "member";
+        }
+        return countOf(text, '\n') == fields + 2 ? "" : "rendering";
+    }
+    if (fieldOf(definition, ',', 1).empty() || fields < 3) return "library or parameter field";
+    const std::string_view alias = fieldOf(definition, ',', 2);
+    if (!alias.empty() && alias != "A") return "alias";
+    if (fieldOf(definition, ',', 3).empty()) return fields == 3 ? "" : "parameters after an empty one";
+    for (std::size_t k = 3; k <= fields; ++k) {
+        const std::string_view parameter = fieldOf(definition, ',', static_cast<int>(k));
+        const std::string_view code = fieldOf(parameter, '.', 2);
+        if (countOf(parameter, '.') != 1 || !isIdentifier(fieldOf(parameter, '.', 1)) ||
+            (code != "l" && code != "SINGLE" && code != "DOUBLE")) {
+            return "parameter";
+        }
+    }
+    return countOf(text, '\n') == fields - 1 ? "" : "rendering";
+}
+
+TEST(CatalogueData, EveryLineOfEveryFileIsWellFormed)
+{
+    for (const Category category : {Category::Const, Category::Types, Category::Api}) {
+        const std::string text = readDataFile(category);
+        ASSERT_FALSE(text.empty()) << dataFileName(category);
+        EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+        const Catalogue& catalogue = loaded(category).catalogue;
+        EXPECT_EQ(countOf(text, '\n'), static_cast<std::size_t>(catalogue.entryCount));
+        int malformed = 0;
+        for (std::int32_t i = 0; i < catalogue.entryCount; ++i) {
+            const std::string fault = malformedLine(category, catalogue, i);
+            if (!fault.empty() && ++malformed <= 10) {
+                ADD_FAILURE() << dataFileName(category) << " line " << i + 1 << " (" << fault << "): " << entryName(catalogue, i) << "|"
+                              << entryDefinition(catalogue, i);
+            }
+        }
+        EXPECT_EQ(malformed, 0) << dataFileName(category);
+    }
+}
+
+TEST(CatalogueData, MemberTypesNameListedTypes)
+{
+    const auto& types = loaded(Category::Types).definitionOf;
+    int unknown = 0;
+    for (const auto& [name, definition] : types) {
+        const std::size_t members = countOf(definition, ',') + 1;
+        for (std::size_t k = 1; k <= members; ++k) {
+            const std::string code(fieldOf(fieldOf(definition, ',', static_cast<int>(k)), '.', 2));
+            const bool builtIn = code == "l" || code == "b" || code == "d" || code == "WORD" || code == "SHORT" ||
+                                 code == "SINGLE" || (code.size() > 1 && code[0] == 's' && code[1] >= '0' && code[1] <= '9');
+            if (!builtIn && !types.count(code) && ++unknown <= 10) ADD_FAILURE() << name << " uses " << code;
+        }
+    }
+    EXPECT_EQ(unknown, 0);
+}
+
+}  // namespace
