@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/highlighter_tests/preview_cases.h"
 #include "catalogue/preview_highlighter.h"
 
 namespace {
@@ -80,7 +81,7 @@ protected:
         return format.crTextColor;
     }
 
-    // K keyword, S string, C comment, . black, - untouched, ? anything else.
+    // Letters as in previewCases; ? for any other colour.
     std::string linePattern(int line)
     {
         const LONG start = static_cast<LONG>(SendMessageA(edit, EM_LINEINDEX, line, 0));
@@ -104,38 +105,25 @@ protected:
 
 HWND PreviewHighlighter::parent = nullptr;
 
-struct LineCase {
-    const char* line;
-    const char* pattern;
-};
-
-const LineCase lineCases[] = {
-    {R"(LIB "user32" ALIAS "MessageBoxA" _)", R"(KKK.SSSSSSSS.KKKKK.SSSSSSSSSSSSS..)"},
-    {"$DEFINE X 1", "KKKKKKK...."},
-    {"DON'T", "....."},
-    {"X 'note", "..CCCCC"},
-    {"REM note", "CCCCCCCC"},
-    {"  REM note", ".........."},
-    {"REMARK", "......"},
-    {R"(Y = "TYPE")", R"(....SSSSSS)"},
-    {R"(AS "abc)", R"(KK.....)"},
+// Beyond the scan's cases: what the control keeps after the text, and a last line without a
+// paragraph mark.
+const PreviewCase controlCases[] = {
     {"Long  ", "KKKK--"},
-    {"(LONG)", ".KKKK."},
-    {"AS,x", "KK.."},
-    {"(hWnd AS LONG, _", "......KK.KKKK..."},
     {"END TYPE", "KKK.KKKK"},
 };
 
 TEST_F(PreviewHighlighter, ColoursEachLineOfTheControl)
 {
+    std::vector<PreviewCase> cases(std::begin(previewCases), std::end(previewCases));
+    cases.insert(cases.end(), std::begin(controlCases), std::end(controlCases));
     std::string text;
-    for (const LineCase& c : lineCases) text += std::string(c.line) + "\r\n";
-    text.resize(text.size() - 2);  // the last line has no paragraph mark
+    for (const PreviewCase& c : cases) text += std::string(c.line) + "\r\n";
+    text.resize(text.size() - 2);
     setText(text);
-    const int count = static_cast<int>(std::size(lineCases));
+    const int count = static_cast<int>(cases.size());
     for (int line = 0; line < count; ++line) colourPreviewLine(edit, line);
     for (int line = 0; line < count; ++line)
-        EXPECT_EQ(linePattern(line), lineCases[line].pattern) << "line: [" << lineCases[line].line << "]";
+        EXPECT_EQ(linePattern(line), cases[line].pattern) << "line: [" << cases[line].line << "]";
 }
 
 TEST_F(PreviewHighlighter, LeavesTheSelectionOnTheLastRange)

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/highlighter_tests/preview_cases.h"
 #include "catalogue/preview_line_scan.h"
 
 namespace {
 
-// One letter per character after all ranges are applied: K keyword, S string, C comment,
-// . plain, - untouched.
+// One letter per character after all ranges are applied, as in previewCases.
 std::string colourPattern(std::string_view line, const PreviewTables& tables)
 {
     std::string pattern(line.size(), '-');
@@ -23,41 +23,10 @@ std::string colourPattern(std::string_view line, const PreviewTables& tables)
     return pattern;
 }
 
-struct ScanCase {
-    const char* line;
-    const char* pattern;
-};
-
-const ScanCase scanCases[] = {
-    {R"(LIB "user32" ALIAS "MessageBoxA" _)", R"(KKK.SSSSSSSS.KKKKK.SSSSSSSSSSSSS..)"},
-    {"$DEFINE X 1", "KKKKKKK...."},
-    {"(hWnd AS LONG, _", "......KK.KKKK..."},
-    {"as Long", "KK.KKKK"},
-    {"ALIASES ASX", "..........."},
-    {"DON'T", "....."},
-    {"X 'note", "..CCCCC"},
-    {"REM note", "CCCCCCCC"},
-    {"  REM note", ".........."},
-    {"REMARK", "......"},
-    {"rem note", "CCCCCCCC"},
-    {R"(X "TYPE" TYPE)", R"(..SSSSSS.KKKK)"},
-    {R"(TYPE "abc)", R"(KKKK.....)"},
-    {R"("a" 'c "d")", R"(SSS.CCCCCC)"},
-    {"END TYPE  \t ", "KKK.KKKK----"},
-    {"(LONG)", ".KKKK."},
-    {"DWORD,WORD", "KKKKK.KKKK"},
-    {"TYPE'x", "......"},
-    {"X$DEFINE", "........"},
-    {"\tAS", "..."},
-    {"", ""},
-    {"    ", "----"},
-    {" \t ", "---"},
-};
-
 TEST(PreviewLineScan, ColoursEachCase)
 {
     const PreviewTables tables = makePreviewTables();
-    for (const ScanCase& c : scanCases) {
+    for (const PreviewCase& c : previewCases) {
         EXPECT_EQ(colourPattern(c.line, tables), c.pattern) << "line: [" << c.line << "]";
     }
 }
