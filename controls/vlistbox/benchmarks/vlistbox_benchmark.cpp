@@ -84,6 +84,15 @@ struct Figures {
     double end = 0;
 };
 
+// The paint and End figures of a filled list with its first item selected; the list goes after.
+Figures measureViewAndDestroy(HWND list, Figures figures) {
+    figures.paint = fullPaint(list);
+    figures.end = keyEnd(list);
+    DestroyWindow(list);
+    pump();
+    return figures;
+}
+
 Figures measureVirtualList(HWND parent, const std::string& text, int count) {
     HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, virtualListBoxClassName, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
                                 gap, gap, listWidth, listHeight, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -94,11 +103,7 @@ Figures measureVirtualList(HWND parent, const std::string& text, int count) {
     SendMessageA(list, VLBM_REFRESH, 0, 0);
     figures.fill = millisecondsSince(start);
     SendMessageA(list, VLBM_SELECTITEM, 0, 1);
-    figures.paint = fullPaint(list);
-    figures.end = keyEnd(list);
-    DestroyWindow(list);
-    pump();
-    return figures;
+    return measureViewAndDestroy(list, figures);
 }
 
 Figures measureStandardList(HWND parent, const std::string& text) {
@@ -124,11 +129,7 @@ Figures measureStandardList(HWND parent, const std::string& text) {
     UpdateWindow(list);
     figures.fill = millisecondsSince(start);
     SendMessageA(list, LB_SETCURSEL, 0, 0);
-    figures.paint = fullPaint(list);
-    figures.end = keyEnd(list);
-    DestroyWindow(list);
-    pump();
-    return figures;
+    return measureViewAndDestroy(list, figures);
 }
 
 }  // namespace

@@ -206,6 +206,25 @@ TEST_F(ListInput, WheelMovesByTheLineSettingWhateverTheDelta) {
     EXPECT_EQ(selection(), 0);
 }
 
+// The page-wise wheel setting is read as a page, not as the count -1 it would be taken for.
+TEST_F(ListInput, PageWiseWheelSettingMovesByAPage) {
+    UINT saved = 0;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &saved, 0);
+    SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0);
+    DestroyWindow(list);
+    list = CreateWindowExA(WS_EX_CLIENTEDGE, virtualListBoxClassName, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
+                           10, 10, testClientWidth, testClientWidth, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
+    ASSERT_NE(list, nullptr);
+    setClientSize(testClientWidth, testRows * itemHeight);
+    setItems(numberedItems(100));
+    send(VLBM_SETCURSEL, 10, 1);
+    wheel(-WHEEL_DELTA);
+    EXPECT_EQ(selection(), 10 + testRows);
+    wheel(WHEEL_DELTA);
+    EXPECT_EQ(selection(), 10);
+}
+
 TEST_F(ListInput, ClickSelectsTheRowUnderThePointer) {
     setItems(numberedItems(100));
     send(VLBM_SETTOPINDEX, 10, 1);
