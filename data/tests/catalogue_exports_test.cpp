@@ -8,12 +8,17 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/fields.h"
 
 namespace {
+
+constexpr int minimumPercentComplete = 97;
+constexpr int minimumPercentUser32 = 88;
+constexpr int minimumPercentOverall = 80;
 
 struct LibraryTally {
     int entries = 0;
@@ -32,6 +37,7 @@ TEST(CatalogueExports, EveryEntryResolvesByNameAndAlias)
 
     std::map<std::string, LibraryTally> tallies;
     std::map<std::string, HMODULE> modules;
+    std::set<std::string> resolvedNames;
     int resolved = 0;
     for (std::int32_t i = 0; i < catalogue.entryCount; ++i) {
         const std::string_view definition = entryDefinition(catalogue, i);
@@ -48,6 +54,7 @@ TEST(CatalogueExports, EveryEntryResolvesByNameAndAlias)
         if (module->second && GetProcAddress(module->second, exportName.c_str())) {
             ++tally.resolved;
             ++resolved;
+            resolvedNames.emplace(entryName(catalogue, i));
         }
     }
 
@@ -59,14 +66,19 @@ TEST(CatalogueExports, EveryEntryResolvesByNameAndAlias)
     std::printf("Resolved in Wine: %d of %d entries; %d of %zu libraries load\n", resolved, catalogue.entryCount, loadedLibraries,
                 tallies.size());
 
-    // The libraries the viewer itself uses are complete in Wine; there every entry must resolve,
-    // or the generator wrote a name or an alias that the DLL does not export.
-    for (const char* core : {"user32", "gdi32", "comctl32"}) {
-        const LibraryTally& tally = tallies[core];
-        EXPECT_GT(tally.entries, 0) << core;
-        EXPECT_GE(tally.resolved * 100, tally.entries * 97) << core;
+    // Wine lacks many newer and driver-side exports, but these libraries are complete in it: a
+    // name or an alias the DLL does not export shows up there first.
+    for (const char* complete : {"oleaut32", "winmm", "comctl32"}) {
+        const LibraryTally& tally = tallies[complete];
+        EXPECT_GT(tally.entries, 0) << complete;
+        EXPECT_GE(tally.resolved * 100, tally.entries * minimumPercentComplete) << complete;
     }
-    EXPECT_GE(resolved * 100, catalogue.entryCount * 60);
+    EXPECT_GE(tallies["user32"].resolved * 100, tallies["user32"].entries * minimumPercentUser32);
+    EXPECT_GE(resolved * 100, catalogue.entryCount * minimumPercentOverall);
+    for (const char* name : {"MessageBox", "CreateWindowEx", "GetWindowText", "Sleep", "GetTickCount", "BitBlt", "RegOpenKeyEx",
+                             "ShellExecute", "PlaySound", "GetOpenFileName", "OpenPrinter", "K32GetModuleBaseName"}) {
+        EXPECT_TRUE(resolvedNames.count(name)) << name;
+    }
 }
 
 }  // namespace
