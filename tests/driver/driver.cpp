@@ -1,5 +1,6 @@
 #include "tests/driver/driver.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -14,6 +15,9 @@ constexpr UINT terminatedExitCode = 0xDEAD;
 constexpr int messageTextControlId = 0xFFFF;
 constexpr int absoluteCoordinateRange = 65535;
 constexpr BYTE shiftFlag = 1;
+// An item may change between the length and the text question while the program works, and the
+// answer is copied back whole: the text buffer is never smaller than this.
+constexpr std::size_t minItemBufferChars = 4096;
 
 // Closes a kernel handle.
 struct HandleGuard {
@@ -51,7 +55,7 @@ std::vector<std::string> itemsOf(HWND control, UINT countMessage, UINT lengthMes
     for (LRESULT i = 0; i < count; ++i) {
         const LRESULT length = askWindow(control, lengthMessage, static_cast<WPARAM>(i), 0, -1);
         if (length < 0) break;
-        std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1, L'\0');
+        std::vector<wchar_t> buffer(std::max(static_cast<std::size_t>(length) + 1, minItemBufferChars), L'\0');
         const LRESULT copied = askWindow(control, textMessage, static_cast<WPARAM>(i),
                                          reinterpret_cast<LPARAM>(buffer.data()), -1);
         items.push_back(copied > 0 ? narrowFromWide(buffer.data(), static_cast<int>(copied)) : std::string());
