@@ -31,8 +31,9 @@ class PreviewHighlighter : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // One top-level window for the whole suite: taking one down costs time under Wine.
-        parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 300, nullptr,
+        // One hidden top-level window for the whole suite: it takes no focus from other tests,
+        // and taking one down costs time under Wine.
+        parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 600, 300, nullptr,
                                  nullptr, GetModuleHandleA(nullptr), nullptr);
     }
 
