@@ -40,7 +40,9 @@ ParentLog ListWindowTest::log;
 HWND ListWindowTest::parent = nullptr;
 
 void ListWindowTest::SetUpTestSuite() {
-    static const bool registered = [] {
+    // Made once and left to the end of the process: destroying a top-level window waits for a
+    // window manager there is none of.
+    static const HWND sharedParent = [] {
         bindVirtualListGroup();
         WNDCLASSEXA parentClass{};
         parentClass.cbSize = sizeof parentClass;
@@ -49,19 +51,16 @@ void ListWindowTest::SetUpTestSuite() {
         parentClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         parentClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
         parentClass.lpszClassName = parentClassName;
-        return RegisterClassExA(&parentClass) != 0 && registerVirtualListBox(GetModuleHandleA(nullptr));
+        if (RegisterClassExA(&parentClass) == 0 || !registerVirtualListBox(GetModuleHandleA(nullptr))) {
+            return HWND{};
+        }
+        return CreateWindowExA(0, parentClassName, "list test", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+                               parentX, parentY, parentSize, parentSize, nullptr, nullptr, GetModuleHandleA(nullptr),
+                               &log);
     }();
-    ASSERT_TRUE(registered);
-    parent = CreateWindowExA(0, parentClassName, "list test", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
-                             parentX, parentY, parentSize, parentSize, nullptr, nullptr, GetModuleHandleA(nullptr),
-                             &log);
+    parent = sharedParent;
     ASSERT_NE(parent, nullptr);
     pump();
-}
-
-void ListWindowTest::TearDownTestSuite() {
-    DestroyWindow(parent);
-    parent = nullptr;
 }
 
 void ListWindowTest::SetUp() {

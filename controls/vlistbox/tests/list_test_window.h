@@ -38,9 +38,7 @@ struct Picture {
 
 class ListWindowTest : public testing::Test {
 protected:
-    // One parent for all tests: hiding a top-level window waits for a window manager there is none of.
     static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
