@@ -5,6 +5,7 @@
 
 #include "tools/catalogue_generator/clang_text.h"
 #include "tools/catalogue_generator/parse_unit.h"
+#include "tools/catalogue_generator/record_fields.h"
 
 namespace {
 
@@ -58,31 +59,9 @@ struct Leaf {
     std::string name;
 };
 
-void recordLeaves(CXType record, long long base, const std::string& prefix, std::vector<Leaf>& leaves);
-
-struct FieldList {
-    std::vector<CXCursor> fields;
-};
-
-CXVisitorResult addField(CXCursor field, CXClientData data)
-{
-    static_cast<FieldList*>(data)->fields.push_back(field);
-    return CXVisit_Continue;
-}
-
-bool isUnion(CXType record) { return clang_getCursorKind(clang_getTypeDeclaration(record)) == CXCursor_UnionDecl; }
-
 void recordLeaves(CXType record, long long base, const std::string& prefix, std::vector<Leaf>& leaves)
 {
-    FieldList list;
-    clang_Type_visitFields(record, addField, &list);
-    if (isUnion(record) && !list.fields.empty()) {
-        const auto largest = std::max_element(list.fields.begin(), list.fields.end(), [](CXCursor a, CXCursor b) {
-            return clang_Type_getSizeOf(clang_getCursorType(a)) < clang_Type_getSizeOf(clang_getCursorType(b));
-        });
-        list.fields = {*largest};
-    }
-    for (CXCursor field : list.fields) {
+    for (CXCursor field : layoutFields(record)) {
         const CXType type = clang_getCanonicalType(clang_getCursorType(field));
         const long long offset = base + clang_Cursor_getOffsetOfField(field) / bitsPerByte;
         const std::string name = cursorSpelling(field);
@@ -159,35 +138,20 @@ bool parameterSlots(CXType declared, const std::string& name, std::vector<Slot>&
         return true;
     case CXType_Record:
         return structureSlots(type, name, slots);
-    case CXType_Bool:
-    case CXType_Char_U:
-    case CXType_UChar:
-    case CXType_Char16:
-    case CXType_UShort:
-    case CXType_UInt:
-    case CXType_ULong:
-    case CXType_ULongLong:
-    case CXType_Char_S:
-    case CXType_SChar:
-    case CXType_WChar:
-    case CXType_Short:
-    case CXType_Int:
-    case CXType_Long:
-    case CXType_LongLong: {
-        const long long size = clang_Type_getSizeOf(type);
-        if (size <= stackSlotBytes) {
-            slots.push_back({name, "l", stackSlotBytes});
-        } else if (size == 2 * stackSlotBytes) {
-            slots.push_back({name + "_lo", "l", stackSlotBytes});
-            slots.push_back({name + "_hi", "l", stackSlotBytes});
-        } else {
-            return false;
-        }
-        return true;
-    }
     default:
+        break;
+    }
+    if (!isIntegerKind(type.kind)) return false;
+    const long long size = clang_Type_getSizeOf(type);
+    if (size <= stackSlotBytes) {
+        slots.push_back({name, "l", stackSlotBytes});
+    } else if (size == 2 * stackSlotBytes) {
+        slots.push_back({name + "_lo", "l", stackSlotBytes});
+        slots.push_back({name + "_hi", "l", stackSlotBytes});
+    } else {
         return false;
     }
+    return true;
 }
 
 bool isMarshallingHelper(const std::string& name)

@@ -6,6 +6,7 @@
 
 #include "tools/catalogue_generator/clang_text.h"
 #include "tools/catalogue_generator/parse_unit.h"
+#include "tools/catalogue_generator/record_fields.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ long long valueOf(CXEvalResult result, bool& isUnsigned)
 
 bool isIntegerType(CXType type)
 {
-    return (type.kind >= CXType_Bool && type.kind <= CXType_Int128) || type.kind == CXType_Enum;
+    return isIntegerKind(type.kind) || type.kind == CXType_Enum;
 }
 
 struct EvaluationVisit {

@@ -6,6 +6,7 @@
 
 #include "tools/catalogue_generator/clang_text.h"
 #include "tools/catalogue_generator/parse_unit.h"
+#include "tools/catalogue_generator/record_fields.h"
 
 namespace {
 
@@ -78,16 +79,6 @@ CXChildVisitResult visitDeclaration(CXCursor cursor, CXCursor, CXClientData data
     return CXChildVisit_Continue;
 }
 
-struct FieldList {
-    std::vector<CXCursor> fields;
-};
-
-CXVisitorResult addField(CXCursor field, CXClientData data)
-{
-    static_cast<FieldList*>(data)->fields.push_back(field);
-    return CXVisit_Continue;
-}
-
 struct MemberBuilder {
     const std::map<std::string, std::string>* primaryName;  // by USR
     std::vector<std::string> members;
@@ -143,28 +134,12 @@ std::string scalarCode(CXType type, bool& splitInHalves)
     case CXType_Pointer:
     case CXType_BlockPointer:
         return "l";
-    case CXType_Enum:
-    case CXType_Bool:
-    case CXType_Char_U:
-    case CXType_UChar:
-    case CXType_Char16:
-    case CXType_UShort:
-    case CXType_UInt:
-    case CXType_ULong:
-    case CXType_ULongLong:
-    case CXType_Char_S:
-    case CXType_SChar:
-    case CXType_WChar:
-    case CXType_Short:
-    case CXType_Int:
-    case CXType_Long:
-    case CXType_LongLong:
+    default:
+        if (type.kind != CXType_Enum && !isIntegerKind(type.kind)) return "";
         if (size == 1) return "b";
         if (size == wordBytes) return isUnsignedKind(type.kind) || type.kind == CXType_Enum ? "WORD" : "SHORT";
         if (size == longBytes) return "l";
         if (size == quadBytes) splitInHalves = true;
-        return "";
-    default:
         return "";
     }
 }
@@ -252,17 +227,7 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const std::string& 
 
 void addFields(MemberBuilder& builder, CXType record, long long base, const std::string& prefix)
 {
-    FieldList list;
-    clang_Type_visitFields(record, addField, &list);
-    const bool isUnion = clang_getCursorKind(clang_getTypeDeclaration(record)) == CXCursor_UnionDecl;
-    if (isUnion && !list.fields.empty()) {
-        // The largest alternative stands for the union; the first of equal ones wins.
-        const auto largest = std::max_element(list.fields.begin(), list.fields.end(), [](CXCursor a, CXCursor b) {
-            return clang_Type_getSizeOf(clang_getCursorType(a)) < clang_Type_getSizeOf(clang_getCursorType(b));
-        });
-        list.fields = {*largest};
-    }
-    for (CXCursor field : list.fields) {
+    for (CXCursor field : layoutFields(record)) {
         if (!builder.failure.empty()) return;
         const long long bits = clang_Cursor_getOffsetOfField(field);
         if (bits < 0) {
