@@ -116,9 +116,11 @@ void registerClass(const char* name, WNDPROC procedure)
     ASSERT_NE(RegisterClassExA(&windowClass), 0) << name;
 }
 
-WPARAM keyDownLParamFor(WPARAM key)
+// Repeat count 1 and the key's scan code, as the keyboard driver fills them in.
+LPARAM keyDownLParam(WPARAM key)
 {
-    return MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
+    constexpr int scanCodeShift = 16;
+    return static_cast<LPARAM>(1 | (MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC) << scanCodeShift));
 }
 
 }  // namespace
@@ -198,7 +200,7 @@ bool pressKey(WPARAM key) { return pressKeyOn(GetFocus(), key); }
 
 bool pressKeyOn(HWND target, WPARAM key)
 {
-    PostMessageA(target, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (keyDownLParamFor(key) << 16)));
+    PostMessageA(target, WM_KEYDOWN, key, keyDownLParam(key));
     return pumpMessages() > 0;
 }
 
