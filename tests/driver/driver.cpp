@@ -1,6 +1,7 @@
 #include "tests/driver/driver.h"
 
 #include <algorithm>
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -13,6 +14,7 @@ constexpr DWORD crossProcessTimeoutMs = 2000;
 constexpr DWORD terminateWaitMs = 5000;
 constexpr UINT terminatedExitCode = 0xDEAD;
 constexpr int messageTextControlId = 0xFFFF;
+constexpr std::size_t itemTextSlack = 1 << 16;
 constexpr int absoluteCoordinateRange = 65535;
 constexpr BYTE shiftFlag = 1;
 // An item may change between the length and the text question while the program works, and the
@@ -51,14 +53,20 @@ LRESULT askWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESU
 std::vector<std::string> itemsOf(HWND control, UINT countMessage, UINT lengthMessage, UINT textMessage)
 {
     std::vector<std::string> items;
+    // The program may change an item between the length and the text query, and the text message
+    // has no buffer size: room to spare keeps a grown item from overrunning the buffer.
+    std::vector<wchar_t> buffer;
     const LRESULT count = askWindow(control, countMessage, 0, 0, -1);
     for (LRESULT i = 0; i < count; ++i) {
         const LRESULT length = askWindow(control, lengthMessage, static_cast<WPARAM>(i), 0, -1);
         if (length < 0) break;
-        std::vector<wchar_t> buffer(std::max(static_cast<std::size_t>(length) + 1, minItemBufferChars), L'\0');
+        const std::size_t needed = static_cast<std::size_t>(length) + 1 + itemTextSlack;
+        if (buffer.size() < needed) buffer.resize(needed);
+        std::fill(buffer.begin(), buffer.end(), L'\0');
         const LRESULT copied = askWindow(control, textMessage, static_cast<WPARAM>(i),
                                          reinterpret_cast<LPARAM>(buffer.data()), -1);
-        items.push_back(copied > 0 ? narrowFromWide(buffer.data(), static_cast<int>(copied)) : std::string());
+        if (copied < 0) break;
+        items.push_back(narrowFromWide(buffer.data(), static_cast<int>(copied)));
     }
     return items;
 }
