@@ -79,13 +79,14 @@ void openSearch()
 
 void runSearch()
 {
-    // Drawing is held off while the lists fill; one paint follows when they are complete.
-    SendMessageA(forms.resultList, WM_SETREDRAW, FALSE, 0);
+    // Drawing (and, for the hidden list, its scroll bar upkeep) is held off while the lists fill;
+    // one paint follows when they are complete.
+    for (HWND list : {forms.resultList, forms.resultData}) SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     emptyResults();
     const std::vector<std::int32_t> hits = findEntries(catalogue, windowTextOf(forms.searchEdit));
     if (hits.empty()) SendMessageA(forms.resultList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(caption("NOMATCHES").c_str()));
     else fillResults(hits);
-    SendMessageA(forms.resultList, WM_SETREDRAW, TRUE, 0);
+    for (HWND list : {forms.resultList, forms.resultData}) SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(forms.resultList, nullptr, TRUE);
 }
 

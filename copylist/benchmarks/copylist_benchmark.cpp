@@ -78,7 +78,7 @@ void naiveFill(const std::vector<std::int32_t>& hits)
 
 double best(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
-void measureSearch(int names, const char* pattern)
+void measureSearch(int names, const char* pattern, bool compareNaive)
 {
     clearCatalogue(catalogue);
     parseCatalogueText(catalogue, syntheticCatalogue(names));
@@ -98,17 +98,22 @@ void measureSearch(int names, const char* pattern)
         runTimes.push_back(nowMs() - start);
         pumpMessages();
 
-        start = nowMs();
-        naiveFill(found);
-        naiveTimes.push_back(nowMs() - start);
-        pumpMessages();
+        if (compareNaive && r == 0) {
+            start = nowMs();
+            naiveFill(found);
+            naiveTimes.push_back(nowMs() - start);
+            pumpMessages();
+        }
     }
     runSearch();
     const auto rows = SendMessageA(forms.resultList, LB_GETCOUNT, 0, 0);
-    std::printf("search \"%s\" in %6d names: %6zu hits (%ld rows), search %8.2f ms, search + fill %8.2f ms "
-                "(fill %8.2f ms; row by row with drawing on: %8.2f ms)\n",
+    std::printf("search \"%s\" in %6d names: %6zu hits (%ld rows), search %8.2f ms, search + fill %8.2f ms, "
+                "fill %8.2f ms\n",
                 pattern, names, hits, static_cast<long>(rows), best(searchTimes), best(runTimes),
-                best(runTimes) - best(searchTimes), best(naiveTimes));
+                best(runTimes) - best(searchTimes));
+    if (!naiveTimes.empty())
+        std::printf("    the same fill row by row with drawing on and no storage reserved: %8.2f ms (one run)\n",
+                    naiveTimes.front());
 }
 
 void measureExport()
@@ -158,9 +163,10 @@ int main()
     pumpMessages();
 
     std::printf("best of %d runs\n", repetitions);
+    // Row by row with drawing on takes minutes at 100,000 names; it is shown for the smaller size.
     for (const int names : {10000, 100000}) {
-        measureSearch(names, "a");
-        measureSearch(names, "WindowLongA1");
+        measureSearch(names, "a", names == 10000);
+        measureSearch(names, "clipboardex1", false);
     }
     measureExport();
     return 0;

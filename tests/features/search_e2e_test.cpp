@@ -64,6 +64,12 @@ TEST(Search, FindsNamesInTheirOwnCaseWhateverTheCaseTyped)
         searchFor(session, search, text);
         EXPECT_TRUE(waitForItems(search.results, expected)) << text;
     }
+    // The definitions' list stays hidden through every fill.
+    int visibleLists = 0;
+    for (HWND child : descendantsOf(search.form)) {
+        if (windowClassOf(child) == "ListBox" && IsWindowVisible(child)) ++visibleLists;
+    }
+    EXPECT_EQ(visibleLists, 1);
 }
 
 TEST(Search, TakesResultsWithTheirOwnDefinitions)
