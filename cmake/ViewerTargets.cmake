@@ -11,7 +11,8 @@ function(viewer_text_test name)
 endfunction()
 
 # A test that creates real windows; Windows only, run under Wine.
-# DESKTOP: the test needs the foreground, focus or real input, so it never runs beside another such test.
+# DESKTOP: the test needs the foreground, focus or real input, so it never runs beside another such
+# test; the test command runs these on their own, after all the others.
 function(viewer_wine_test name)
   if(NOT WIN32)
     return()
@@ -22,7 +23,7 @@ function(viewer_wine_test name)
   target_link_libraries(${name} PRIVATE viewer_win GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   if(arg_DESKTOP)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop LABELS desktop)
   endif()
   if(arg_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})

@@ -14,4 +14,9 @@ cmake --build --preset windows -j "$jobs"
 ctest --preset host -j "$jobs"
 # A short smoke run of every fuzzer; tools/run-fuzzers.sh alone runs them for longer.
 tools/run-fuzzers.sh 5
-tools/with-display.sh ctest --preset windows -j "$jobs"
+# Tests that use the real mouse, keyboard or foreground run one at a time, with no other window
+# of a test on the screen.
+status=0
+tools/with-display.sh ctest --preset windows -j "$jobs" --label-exclude desktop || status=1
+tools/with-display.sh ctest --preset windows --label-regex desktop || status=1
+exit $status

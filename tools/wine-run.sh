@@ -20,9 +20,15 @@ exec 9>"$prefix.lock"
 flock 9
 if [ ! -f "$prefix/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true
-  # Wine draws the window frames itself, so that captions show on a display without a window manager.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 || true
   wineserver -w
+fi
+# Without a window manager: Wine draws the window frames itself (captions show), and windows are
+# not left to a manager, so hiding one does not wait for an answer that never comes.
+settings_mark="$prefix/.viewer-x11-settings"
+if [ ! -f "$settings_mark" ]; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 || true
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+  touch "$settings_mark"
 fi
 flock -u 9
 exec 9>&-
