@@ -1,7 +1,6 @@
 #include "tests/driver/driver.h"
 
 #include <algorithm>
-#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -17,9 +16,6 @@ constexpr int messageTextControlId = 0xFFFF;
 constexpr std::size_t itemTextSlack = 1 << 16;
 constexpr int absoluteCoordinateRange = 65535;
 constexpr BYTE shiftFlag = 1;
-// An item may change between the length and the text question while the program works, and the
-// answer is copied back whole: the text buffer is never smaller than this.
-constexpr std::size_t minItemBufferChars = 4096;
 
 // Closes a kernel handle.
 struct HandleGuard {
