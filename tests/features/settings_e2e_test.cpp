@@ -43,12 +43,17 @@ void chooseLanguage(const SettingsWindow& settings, const std::string& language)
     }
 }
 
-bool pressIn(const SettingsWindow& settings, const char* caption)
+::testing::AssertionResult pressIn(const SettingsWindow& settings, const char* caption)
 {
     HWND button = visibleControl(settings.form, "Button", caption);
-    if (!button) return false;
+    if (!button) return ::testing::AssertionFailure() << "no button " << caption;
     clickWindow(button);
-    return waitUntil([&] { return !IsWindowVisible(settings.form); });
+    if (waitUntil([&] { return !IsWindowVisible(settings.form); })) return ::testing::AssertionSuccess();
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    HWND under = WindowFromPoint(cursor);
+    return ::testing::AssertionFailure() << "still shown after a click on " << caption << "; under the cursor: "
+                                         << windowClassOf(under) << " \"" << windowText(under) << "\"";
 }
 
 // A small real mouse move, so that the windows under the cursor hear of it.
