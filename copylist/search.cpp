@@ -32,10 +32,10 @@ const char* searchPromptKey(Category category)
     return "LBLSEARCHFOR";
 }
 
-void addLine(HWND listBox, std::string_view line, std::string& buffer)
+LRESULT addLine(HWND listBox, std::string_view line, std::string& buffer)
 {
     buffer.assign(line);
-    SendMessageA(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(buffer.c_str()));
+    return SendMessageA(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(buffer.c_str()));
 }
 
 // Reserves the rows and their text bytes up front so that a search hitting most of a large
@@ -56,10 +56,15 @@ void fillResults(const std::vector<std::int32_t>& hits)
     reserveRows(forms.resultList, hits.size(), nameBytes);
     reserveRows(forms.resultData, hits.size(), definitionBytes);
 
+    // A list that runs out of room ends the fill with both lists still line for line alike.
     std::string buffer;
     for (const std::int32_t entry : hits) {
-        addLine(forms.resultList, entryName(catalogue, entry), buffer);
-        addLine(forms.resultData, entryDefinition(catalogue, entry), buffer);
+        const LRESULT line = addLine(forms.resultList, entryName(catalogue, entry), buffer);
+        if (line < 0) break;
+        if (addLine(forms.resultData, entryDefinition(catalogue, entry), buffer) < 0) {
+            SendMessageA(forms.resultList, LB_DELETESTRING, static_cast<WPARAM>(line), 0);
+            break;
+        }
     }
 }
 
