@@ -56,11 +56,15 @@ std::string pseudoRandomBytes(std::size_t size, std::uint32_t seed)
     return bytes;
 }
 
+bool writePlainDataFiles(const AppFolder& app)
+{
+    return writeFileIn(app, "Constants.txt", plainConstants) && writeFileIn(app, "Types.txt", plainTypes) &&
+           writeFileIn(app, "Apis.txt", plainApis);
+}
+
 bool startViewer(Viewer& viewer, const NamedFiles& files)
 {
-    writeFileIn(viewer.app, "Constants.txt", plainConstants);
-    writeFileIn(viewer.app, "Types.txt", plainTypes);
-    writeFileIn(viewer.app, "Apis.txt", plainApis);
+    if (!writePlainDataFiles(viewer.app)) return false;
     for (const auto& [name, bytes] : files) {
         if (!writeFileIn(viewer.app, name, bytes)) return false;
     }

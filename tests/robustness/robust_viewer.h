@@ -29,6 +29,7 @@ struct Viewer {
     HWND main = nullptr;
 };
 
+bool writePlainDataFiles(const AppFolder& app);
 // Writes the plain data files, then files (which may replace them), starts the program and waits
 // for its main window, idle; false when it does not appear.
 bool startViewer(Viewer& viewer, const NamedFiles& files = {});
