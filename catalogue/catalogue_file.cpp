@@ -4,17 +4,11 @@
 
 #include <vector>
 
+#include "shell/file_handle.h"
+
 namespace {
 
 constexpr DWORD readBlockSize = 1 << 20;
-
-struct FileHandle {
-    HANDLE handle;
-    explicit FileHandle(HANDLE h) : handle(h) {}
-    ~FileHandle() { if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "localisation/caption_lookup.h"
+#include "shell/file_handle.h"
 #include "shell/program_message.h"
 #include "shell/start_up.h"
 
@@ -16,14 +17,6 @@ namespace {
 
 constexpr const char* languageFileExtension = ".lng";
 constexpr DWORD readBlockSize = 64 * 1024;
-
-struct FileHandle {
-    HANDLE handle;
-    explicit FileHandle(HANDLE h) : handle(h) {}
-    ~FileHandle() { if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-};
 
 bool languageFileExists(std::string_view language)
 {
