@@ -58,7 +58,9 @@ void startUp()
 {
     programFolder = programFolderOf(GetCommandLineA());
     buildBuiltInCaptions();
-    setSettingsPath(settingsPathFor(programFolder, settingsPath.size() - 1));
+    // A cut path would name another file; such a folder runs without a settings file.
+    const std::string fullSettingsPath = settingsPathFor(programFolder, std::string::npos);
+    setSettingsPath(fullSettingsPath.size() < settingsPath.size() ? fullSettingsPath : std::string());
     createDefaultSettings();
     loadSettings();
     chooseStartUpLanguage();
