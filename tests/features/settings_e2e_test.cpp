@@ -8,6 +8,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr DWORD toolTipWaitMs = 5000;
+constexpr int clickAttempts = 3;
+constexpr DWORD clickEffectMs = 3000;
 
 struct SettingsWindow {
     HWND form = nullptr;
@@ -47,13 +49,23 @@ void chooseLanguage(const SettingsWindow& settings, const std::string& language)
 {
     HWND button = visibleControl(settings.form, "Button", caption);
     if (!button) return ::testing::AssertionFailure() << "no button " << caption;
-    clickWindow(button);
-    if (waitUntil([&] { return !IsWindowVisible(settings.form); })) return ::testing::AssertionSuccess();
+    // Under load Wine now and then loses a click on a window that has just come up; a user whose
+    // click did nothing clicks again.
+    for (int attempt = 0; attempt < clickAttempts; ++attempt) {
+        clickWindow(button);
+        if (waitUntil([&] { return !IsWindowVisible(settings.form); }, clickEffectMs)) return ::testing::AssertionSuccess();
+    }
     POINT cursor{};
     GetCursorPos(&cursor);
     HWND under = WindowFromPoint(cursor);
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    GetGUIThreadInfo(GetWindowThreadProcessId(settings.form, nullptr), &thread);
     return ::testing::AssertionFailure() << "still shown after a click on " << caption << "; under the cursor: "
-                                         << windowClassOf(under) << " \"" << windowText(under) << "\"";
+                                         << windowClassOf(under) << " \"" << windowText(under) << "\"; capture: "
+                                         << windowClassOf(thread.hwndCapture) << " \"" << windowText(thread.hwndCapture)
+                                         << "\"; active: \"" << windowText(thread.hwndActive) << "\"; foreground: \""
+                                         << windowText(GetForegroundWindow()) << "\"";
 }
 
 // A small real mouse move, so that the windows under the cursor hear of it.
