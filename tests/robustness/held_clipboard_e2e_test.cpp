@@ -8,7 +8,6 @@ namespace {
 
 constexpr int copyAttempts = 3;
 constexpr DWORD attemptGapMs = 200;
-constexpr const char* heldText = "held by another program";
 constexpr const char* heldEventName = "kdi-robustness-clipboard-held";
 constexpr const char* releaseEventName = "kdi-robustness-clipboard-release";
 
@@ -49,17 +48,21 @@ TEST(HeldClipboard, CopyingWhileAnotherProcessHoldsItChangesNothingAndLosesNothi
     ASSERT_TRUE(holder.started);
     ASSERT_EQ(WaitForSingleObject(held.handle, defaultTimeoutMs), WAIT_OBJECT_0);
 
+    const DWORD heldSequence = GetClipboardSequenceNumber();
     HWND copyButton = control(viewer.main, idBtnCopy);
     for (int attempt = 0; attempt < copyAttempts; ++attempt) {
         clickWindow(copyButton);
         Sleep(attemptGapMs);
         EXPECT_TRUE(responds(viewer.main)) << attempt;
     }
+    // Input is handled in order: once this click has shown, the copy clicks have been handled too,
+    // while the clipboard was still held.
+    ASSERT_TRUE(showCategory(viewer, Category::Types, entryCountOf(plainTypes)));
+    EXPECT_EQ(GetClipboardSequenceNumber(), heldSequence);
+    EXPECT_EQ(listBoxItems(copylist), items);
+
     SetEvent(release.handle);
     EXPECT_EQ(waitForExit(holder), std::optional<DWORD>(0));
-
-    EXPECT_EQ(clipboardText(), std::optional<std::string>(heldText));
-    EXPECT_EQ(listBoxItems(copylist), items);
     clickWindow(copyButton);
     EXPECT_TRUE(waitUntil([&] { return clipboardText() == std::optional<std::string>(declarations); }))
         << clipboardText().value_or("<no text>").substr(0, 100);
