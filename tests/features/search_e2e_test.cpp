@@ -28,27 +28,22 @@ bool openSearchWindow(ViewerSession& session, SearchWindow& search)
 // Replaces the search text and runs the search with Enter in the edit box.
 void searchFor(const ViewerSession& session, const SearchWindow& search, const std::string& text)
 {
-    clickWindow(search.edit);
-    waitUntil([&] { return focusedControl(*session.run) == search.edit; });
-    eraseText(search.edit);
-    typeText(text);
-    waitUntil([&] { return windowText(search.edit) == text; });
-    pressKey(VK_RETURN);
+    enterText(session, search.edit, text);
 }
 
-bool showsApis(ViewerSession& session)
+// The viewer with the API's shown and the search window open over them.
+bool searchApis(ViewerSession& session, SearchWindow& search)
 {
-    return clickButton(session.mainForm, "&API's") &&
-           waitUntil([&] { return visibleControl(session.mainForm, "Button", "> &API's <") != nullptr; });
+    return startViewer(session) && clickButton(session.mainForm, "&API's") &&
+           waitUntil([&] { return visibleControl(session.mainForm, "Button", "> &API's <") != nullptr; }) &&
+           openSearchWindow(session, search);
 }
 
 TEST(Search, FindsNamesInTheirOwnCaseWhateverTheCaseTyped)
 {
     ViewerSession session;
-    ASSERT_TRUE(startViewer(session));
-    ASSERT_TRUE(showsApis(session));
     SearchWindow search;
-    ASSERT_TRUE(openSearchWindow(session, search));
+    ASSERT_TRUE(searchApis(session, search));
     EXPECT_EQ(windowText(search.prompt), "Search for API's");
 
     const std::pair<const char*, Lines> cases[] = {
@@ -75,10 +70,8 @@ TEST(Search, FindsNamesInTheirOwnCaseWhateverTheCaseTyped)
 TEST(Search, TakesResultsWithTheirOwnDefinitions)
 {
     ViewerSession session;
-    ASSERT_TRUE(startViewer(session));
-    ASSERT_TRUE(showsApis(session));
     SearchWindow search;
-    ASSERT_TRUE(openSearchWindow(session, search));
+    ASSERT_TRUE(searchApis(session, search));
     searchFor(session, search, "beep");
     ASSERT_TRUE(waitForItems(search.results, {"Beep", "Beep"}));
 

@@ -94,16 +94,18 @@ bool clickButton(HWND parent, const std::string& text)
     return true;
 }
 
-void addByTypeAhead(ViewerSession& session, const std::string& prefix)
+void enterText(const ViewerSession& session, HWND edit, const std::string& text)
 {
-    clickWindow(session.typeAheadEdit);
-    waitUntil([&] { return focusedControl(*session.run) == session.typeAheadEdit; });
-    // A category switch empties the box, a second entry of one category does not.
-    eraseText(session.typeAheadEdit);
-    typeText(prefix);
-    waitUntil([&] { return windowText(session.typeAheadEdit) == prefix; });
+    clickWindow(edit);
+    waitUntil([&] { return focusedControl(*session.run) == edit; });
+    eraseText(edit);
+    typeText(text);
+    waitUntil([&] { return windowText(edit) == text; });
     pressKey(VK_RETURN);
 }
+
+// A category switch empties the box, a second entry of one category does not: it is erased first.
+void addByTypeAhead(ViewerSession& session, const std::string& prefix) { enterText(session, session.typeAheadEdit, prefix); }
 
 void eraseText(HWND edit)
 {

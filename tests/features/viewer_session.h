@@ -40,6 +40,8 @@ HWND buttonCaptioned(HWND parent, const std::string& text);
 // Waits for the button and clicks it; false when it never shows.
 bool clickButton(HWND parent, const std::string& text);
 
+// Clicks into edit, erases it, types text and presses Enter.
+void enterText(const ViewerSession& session, HWND edit, const std::string& text);
 // Types the start of an entry's name into the type-ahead box and adds the entry with Enter.
 void addByTypeAhead(ViewerSession& session, const std::string& prefix);
 // Backspace in the focused edit box until it is empty.
