@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include "tests/robustness/robust_viewer.h"
@@ -124,12 +123,6 @@ TEST(PreviewLine, ALineLongerThan255CharactersIsShownWholeAndColouredOnlyAtItsSt
 }
 
 INSTANTIATE_TEST_SUITE_P(Robustness, BadDataFileTest, testing::ValuesIn(badDataFiles()),
-                         [](const testing::TestParamInfo<BadDataFile>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             }
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<BadDataFile>& info) { return testNameOf(info.param.what); });
 
 }  // namespace

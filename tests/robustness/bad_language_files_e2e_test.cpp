@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include "localisation/caption_lookup.h"
@@ -74,12 +73,6 @@ TEST_P(BadLanguageFileTest, EachCaptionComesFromTheFileWhereALineMatchesElseFrom
 }
 
 INSTANTIATE_TEST_SUITE_P(Robustness, BadLanguageFileTest, testing::ValuesIn(badLanguageFiles()),
-                         [](const testing::TestParamInfo<BadLanguageFile>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             }
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<BadLanguageFile>& info) { return testNameOf(info.param.what); });
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include "localisation/caption_lookup.h"
@@ -81,13 +80,7 @@ TEST_P(BadPositionTest, TheWindowGoesWhereTheProfileValuesSayAndTheExitWritesPla
 }
 
 INSTANTIATE_TEST_SUITE_P(Robustness, BadPositionTest, testing::ValuesIn(badPositionSettings()),
-                         [](const testing::TestParamInfo<BadSettings>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             }
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<BadSettings>& info) { return testNameOf(info.param.what); });
 
 struct BadLanguageName {
     const char* what;
@@ -133,12 +126,6 @@ TEST_P(BadLanguageNameTest, OneMessageThenEnglishAndTheFileKeepsTheName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Robustness, BadLanguageNameTest, testing::ValuesIn(badLanguageNames()),
-                         [](const testing::TestParamInfo<BadLanguageName>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             }
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<BadLanguageName>& info) { return testNameOf(info.param.what); });
 
 }  // namespace

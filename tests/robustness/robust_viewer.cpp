@@ -1,5 +1,7 @@
 #include "tests/robustness/robust_viewer.h"
 
+#include <cctype>
+
 #include "catalogue/declaration_renderer.h"
 
 const char* const plainConstants = "MAX_PATH|260\r\nWM_USER|&H400\r\n";
@@ -44,6 +46,15 @@ std::string withCarriageReturnLines(std::string_view text)
 }
 
 }  // namespace
+
+std::string testNameOf(const char* what)
+{
+    std::string name;
+    for (const char* c = what; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    }
+    return name;
+}
 
 std::string pseudoRandomBytes(std::size_t size, std::uint32_t seed)
 {

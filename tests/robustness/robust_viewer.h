@@ -20,6 +20,9 @@ extern const char* const plainConstants;
 extern const char* const plainTypes;
 extern const char* const plainApis;
 
+// A case's description as a test name: its letters and digits.
+std::string testNameOf(const char* what);
+
 // The same bytes on every run: a fault found once is found again.
 std::string pseudoRandomBytes(std::size_t size, std::uint32_t seed);
 
