@@ -251,26 +251,26 @@ int clientWidth(HWND window)
     return client.right - client.left;
 }
 
-HWND createForm(const FormSpec& spec)
+HWND createForm(const FormSpec& layout)
 {
     ControlRecord record;
-    record.exStyle = spec.exStyle;
+    record.exStyle = layout.exStyle;
     record.className = formClassName;
-    record.caption = spec.title ? std::string(spec.title) : caption(spec.titleKey);
+    record.caption = layout.title ? std::string(layout.title) : caption(layout.titleKey);
     record.style = WS_OVERLAPPEDWINDOW;
-    record.width = spec.width;
-    record.height = spec.height;
-    record.parent = spec.owned ? forms.mainForm : nullptr;
+    record.width = layout.width;
+    record.height = layout.height;
+    record.parent = layout.owned ? forms.mainForm : nullptr;
     record.id = static_cast<int>(records.size());
-    record.slots = spec.slots;
+    record.slots = layout.slots;
     HWND window = CreateWindowExA(record.exStyle, record.className, record.caption.c_str(), record.style, CW_USEDEFAULT,
                                   CW_USEDEFAULT, record.width, record.height, record.parent, nullptr, programInstance,
                                   nullptr);
     record.handle = window;
     records.push_back(record);
-    forms.*spec.handle = window;
+    forms.*layout.handle = window;
     setDefaultFont(window);
-    toggleStyle(window, spec.removedStyle);
+    toggleStyle(window, layout.removedStyle);
     return window;
 }
 
@@ -288,39 +288,39 @@ void makeIconButton(HWND button, IconButtonRecord& record, const char* imageName
     attachIconButton(&record, button);
 }
 
-void createControl(HWND form, const ControlSpec& spec)
+void createControl(HWND form, const ControlSpec& layout)
 {
-    const KindStyle kind = kindStyle(spec.kind);
+    const KindStyle kind = kindStyle(layout.kind);
     ControlRecord record;
     record.exStyle = kind.exStyle;
     record.className = kind.className;
-    record.caption = spec.captionKey ? caption(spec.captionKey) : std::string();
+    record.caption = layout.captionKey ? caption(layout.captionKey) : std::string();
     record.style = WS_CHILD | kind.style;
-    record.x = spec.x >= fromRight / 2 ? clientWidth(form) + (spec.x - fromRight) : spec.x;
-    record.y = spec.y;
-    record.width = spec.width;
-    record.height = spec.height;
-    record.parent = spec.parent ? forms.*spec.parent : form;
+    record.x = layout.x >= fromRight / 2 ? clientWidth(form) + (layout.x - fromRight) : layout.x;
+    record.y = layout.y;
+    record.width = layout.width;
+    record.height = layout.height;
+    record.parent = layout.parent ? forms.*layout.parent : form;
     record.id = static_cast<int>(records.size());
-    record.slots = spec.slots;
+    record.slots = layout.slots;
     HWND control = CreateWindowExA(record.exStyle, record.className, record.caption.c_str(), record.style, record.x,
                                    record.y, record.width, record.height, record.parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(record.id)), programInstance, nullptr);
     record.handle = control;
     setDefaultFont(control);
-    record.font = fontFor(spec.font);
+    record.font = fontFor(layout.font);
     if (record.font) {
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(record.font), FALSE);
     }
     records.push_back(record);
-    forms.*spec.handle = control;
+    forms.*layout.handle = control;
 }
 
 template <std::size_t count>
 void createControls(HWND form, const ControlSpec (&specs)[count])
 {
-    for (const ControlSpec& spec : specs) {
-        createControl(form, spec);
+    for (const ControlSpec& layout : specs) {
+        createControl(form, layout);
     }
 }
 

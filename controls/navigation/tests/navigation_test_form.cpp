@@ -69,8 +69,8 @@ const char* testClassLookup(HWND window)
     if (!isTestForm(GetParent(window))) return "";
     const int id = GetDlgCtrlID(window);
     if (id == strayEditId) return "";
-    for (const ControlSpec& spec : controlSpecs) {
-        if (spec.id == id) return spec.className;
+    for (const ControlSpec& entry : controlSpecs) {
+        if (entry.id == id) return entry.className;
     }
     return "";
 }
@@ -146,13 +146,13 @@ void createTestForm(TestForm& testForm, const char* title, bool foreground)
                                     0, 0, formWidth, formHeight, nullptr, nullptr, GetModuleHandleA(nullptr), &testForm);
     ASSERT_NE(testForm.form, nullptr);
     int row = 0;
-    for (const ControlSpec& spec : controlSpecs) {
+    for (const ControlSpec& entry : controlSpecs) {
         const int x = (row % 2) * (controlWidth + 10) + 10;
         const int y = (row / 2) * (controlHeight + 6) + 10;
-        const HWND child = CreateWindowExA(0, spec.className, spec.caption, spec.style, x, y, controlWidth, controlHeight,
-                                           testForm.form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+        const HWND child = CreateWindowExA(0, entry.className, entry.caption, entry.style, x, y, controlWidth, controlHeight,
+                                           testForm.form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)),
                                            GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(child, nullptr) << spec.className << " " << spec.id;
+        ASSERT_NE(child, nullptr) << entry.className << " " << entry.id;
         ++row;
     }
     SendMessageA(control(testForm, virtualListId), VLBM_SETITEMS, reinterpret_cast<WPARAM>(&virtualListItems),
