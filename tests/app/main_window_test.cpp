@@ -342,52 +342,6 @@ TEST(MainWindow, IconButtonsShowTheirToolTips)
     }
 }
 
-bool saveBitmap(HDC screen, const RECT& area, const char* fileName)
-{
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    SelectObject(memory, previous);
-
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof(info);
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    const DWORD rowBytes = ((static_cast<DWORD>(width) * 3 + 3) / 4) * 4;
-    std::vector<char> pixels(rowBytes * static_cast<DWORD>(height));
-    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
-              DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-    HANDLE out = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = WriteFile(out, &file, sizeof(file), &written, nullptr) && WriteFile(out, &info, sizeof(info), &written, nullptr) &&
-              WriteFile(out, pixels.data(), static_cast<DWORD>(pixels.size()), &written, nullptr);
-    CloseHandle(out);
-    return ok;
-}
-
-bool areaHoldsColour(HDC screen, const RECT& area, COLORREF colour)
-{
-    for (int y = area.top; y < area.bottom; ++y) {
-        for (int x = area.left; x < area.right; ++x) {
-            if (GetPixel(screen, x, y) == colour) return true;
-        }
-    }
-    return false;
-}
-
 // A function declaration in the preview, painted with its keyword and string colours; the picture
 // is kept beside the test as main-window.bmp.
 TEST(MainWindow, ScreenshotShowsTheColouredPreview)
@@ -408,11 +362,9 @@ TEST(MainWindow, ScreenshotShowsTheColouredPreview)
     GetWindowRect(main, &bounds);
     RECT preview{};
     GetWindowRect(control(main, idPreviewEdit), &preview);
-    HDC screen = GetDC(nullptr);
-    EXPECT_TRUE(saveBitmap(screen, bounds, "main-window.bmp"));
-    EXPECT_TRUE(areaHoldsColour(screen, preview, RGB(0, 0, 255))) << "no keyword colour in the preview";
-    EXPECT_TRUE(areaHoldsColour(screen, preview, RGB(255, 0, 255))) << "no string colour in the preview";
-    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(saveScreenBitmap(bounds, "main-window.bmp"));
+    EXPECT_GT(pixelsOfColour(preview, RGB(0, 0, 255)), 0) << "no keyword colour in the preview";
+    EXPECT_GT(pixelsOfColour(preview, RGB(255, 0, 255)), 0) << "no string colour in the preview";
 }
 
 }  // namespace

@@ -479,6 +479,95 @@ bool bringToForeground(HWND topLevel, DWORD timeoutMs)
     return waitUntil([topLevel] { return GetForegroundWindow() == topLevel; }, timeoutMs);
 }
 
+std::vector<COLORREF> screenPixels(const RECT& screenArea)
+{
+    const int width = screenArea.right - screenArea.left;
+    const int height = screenArea.bottom - screenArea.top;
+    std::vector<COLORREF> pixels;
+    if (width <= 0 || height <= 0) return pixels;
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap && bits) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, screenArea.left, screenArea.top, SRCCOPY);
+        SelectObject(memory, previous);
+        // DIB pixels are 0x00RRGGBB; a COLORREF is 0x00BBGGRR.
+        const auto* pixel = static_cast<const DWORD*>(bits);
+        pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (int i = 0; i < width * height; ++i)
+            pixels.push_back(RGB((pixel[i] >> 16) & 0xFF, (pixel[i] >> 8) & 0xFF, pixel[i] & 0xFF));
+    }
+    if (bitmap) DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+int pixelsOfColour(const RECT& screenArea, COLORREF colour)
+{
+    const std::vector<COLORREF> pixels = screenPixels(screenArea);
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
+}
+
+RECT screenRectOfClient(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    OffsetRect(&client, origin.x, origin.y);
+    return client;
+}
+
+bool saveScreenBitmap(const RECT& screenArea, const char* fileName)
+{
+    const int width = screenArea.right - screenArea.left;
+    const int height = screenArea.bottom - screenArea.top;
+    const std::vector<COLORREF> pixels = screenPixels(screenArea);
+    if (pixels.empty()) return false;
+
+    // A BMP stores its rows from the bottom up, each padded to four bytes.
+    const DWORD rowBytes = ((static_cast<DWORD>(width) * 3 + 3) / 4) * 4;
+    std::vector<char> rows(rowBytes * static_cast<DWORD>(height));
+    for (int y = 0; y < height; ++y) {
+        char* row = &rows[static_cast<std::size_t>(height - 1 - y) * rowBytes];
+        for (int x = 0; x < width; ++x) {
+            const COLORREF colour = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+            row[x * 3] = static_cast<char>(GetBValue(colour));
+            row[x * 3 + 1] = static_cast<char>(GetGValue(colour));
+            row[x * 3 + 2] = static_cast<char>(GetRValue(colour));
+        }
+    }
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(rows.size());
+
+    HandleGuard out(CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (out.handle == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    return WriteFile(out.handle, &file, sizeof(file), &written, nullptr) &&
+           WriteFile(out.handle, &info, sizeof(info), &written, nullptr) &&
+           WriteFile(out.handle, rows.data(), static_cast<DWORD>(rows.size()), &written, nullptr);
+}
+
 std::optional<std::string> clipboardText()
 {
     // The program may hold the clipboard open for a moment.

@@ -142,6 +142,15 @@ void clickWindowAt(HWND window, POINT clientPoint);
 // and waits until it is the foreground window.
 bool bringToForeground(HWND topLevel, DWORD timeoutMs = defaultTimeoutMs);
 
+// What the screen shows in screenArea, row by row from the top, as COLORREFs; empty for an empty area.
+std::vector<COLORREF> screenPixels(const RECT& screenArea);
+// How many pixels of screenArea have exactly this colour.
+int pixelsOfColour(const RECT& screenArea, COLORREF colour);
+// The client area of a window in screen coordinates.
+RECT screenRectOfClient(HWND window);
+// Saves what the screen shows in screenArea as a 24-bit BMP file.
+bool saveScreenBitmap(const RECT& screenArea, const char* fileName);
+
 // The clipboard's CF_TEXT, or nullopt when it holds none.
 std::optional<std::string> clipboardText();
 bool emptyClipboard();

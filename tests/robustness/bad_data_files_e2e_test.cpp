@@ -111,13 +111,13 @@ TEST(PreviewLine, ALineLongerThan255CharactersIsShownWholeAndColouredOnlyAtItsSt
     ASSERT_GT(expected.size(), 255u);
     ASSERT_TRUE(waitUntil([&] { return shownPreview(viewer.main) == expected; })) << shownPreview(viewer.main);
     // $DEFINE at the start of the line is a keyword.
-    EXPECT_TRUE(waitUntil([&] { return pixelsOfColour(preview, keywordBlue) > 0; }));
+    EXPECT_TRUE(waitUntil([&] { return pixelsOfColour(screenRectOfClient(preview), keywordBlue) > 0; }));
 
     // The end of the line, with its LONG beyond character 255, scrolled into view.
     clickWindowAt(preview, POINT{5, 5});
     ASSERT_TRUE(waitUntil([&] { return focusedControl(*viewer.run) == preview; }));
     pressKey(VK_END);
-    EXPECT_TRUE(waitUntil([&] { return pixelsOfColour(preview, keywordBlue) == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return pixelsOfColour(screenRectOfClient(preview), keywordBlue) == 0; }));
     EXPECT_EQ(shownPreview(viewer.main), expected);
     EXPECT_TRUE(closesCleanly(viewer));
 }

@@ -57,7 +57,5 @@ bool selectLastEntry(Viewer& viewer, std::int32_t count);
 bool responds(HWND window);
 // The keyword colour of the preview.
 constexpr COLORREF keywordBlue = RGB(0, 0, 255);
-// How many screen pixels of the window's client area have exactly this colour.
-int pixelsOfColour(HWND window, COLORREF colour);
 // Closes the main window as the close box does; true when the process ends with code 0.
 bool closesCleanly(Viewer& viewer);
