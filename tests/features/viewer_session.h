@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/viewer_window.h"
 #include "tests/driver/driver.h"
-
-constexpr const char* mainTitle = "Kiv DAZ Ivudaz V1.6";
 
 // Small data files: every test knows each entry and its exact declaration.
 extern const char* const testConstants;
