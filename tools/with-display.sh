@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # Runs a command with an X display: the one set in DISPLAY, or a virtual one started here
-# on a free display number and stopped afterwards.
+# and stopped afterwards.
 set -euo pipefail
 
 if [ -n "${DISPLAY:-}" ]; then
   exec "$@"
 fi
 
-number=90
-while [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ]; do
-  number=$((number + 1))
-done
-Xvfb ":${number}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it once it accepts connections, so two
+# runs started at the same moment never share one display.
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X${number}" ] && break
-  sleep 0.1
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$number_file"' EXIT
+until [ -s "$number_file" ] && grep -q $'\n' "$number_file"; do
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "with-display.sh: Xvfb did not start" >&2
+    exit 1
+  fi
+  sleep 0.05
 done
-export DISPLAY=":${number}"
+export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
 "$@"
