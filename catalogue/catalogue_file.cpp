@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shell/file_handle.h"
+#include "common/file_handle.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "catalogue/preview_highlighter.h"
 #include "controls/vlistbox/virtual_list_box.h"
 #include "localisation/language_table.h"
-#include "shell/forms.h"
-#include "shell/start_up.h"
+#include "shell/program_folder.h"
+#include "shell/window_registry.h"
 
 Catalogue catalogue;
 Category currentCategory = Category::Const;

@@ -1,6 +1,6 @@
 #include "catalogue/category_view_text.h"
 
-#include "catalogue/fields.h"
+#include "common/ascii_upper.h"
 
 std::string categoryButtonText(std::string_view caption, bool current)
 {

@@ -1,6 +1,6 @@
 #include "catalogue/declaration_renderer.h"
 
-#include "catalogue/fields.h"
+#include "common/fields.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "catalogue/category_view.h"
+#include "common/list_box_text.h"
 #include "controls/vlistbox/virtual_list_box.h"
 #include "copylist/copylist_text.h"
-#include "copylist/list_box_text.h"
-#include "shell/forms.h"
+#include "shell/window_registry.h"
 
 namespace {
 

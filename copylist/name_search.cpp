@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalogue/fields.h"
+#include "common/ascii_upper.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "catalogue/category_view.h"
+#include "common/list_box_text.h"
 #include "copylist/copylist.h"
 #include "copylist/copylist_text.h"
-#include "copylist/list_box_text.h"
 #include "copylist/name_search.h"
 #include "localisation/language_table.h"
-#include "shell/forms.h"
+#include "shell/window_registry.h"
 
 namespace {
 

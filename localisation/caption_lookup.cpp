@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "catalogue/fields.h"
+#include "common/fields.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <array>
 
+#include "common/file_handle.h"
+#include "common/program_message.h"
 #include "localisation/caption_lookup.h"
-#include "shell/file_handle.h"
-#include "shell/program_message.h"
-#include "shell/start_up.h"
+#include "shell/program_folder.h"
 
 std::string activeLanguage(builtInLanguage);
 std::string loadedTable;

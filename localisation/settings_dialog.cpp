@@ -6,17 +6,19 @@
 #include <vector>
 
 #include "catalogue/category_view.h"
-#include "copylist/list_box_text.h"
+#include "common/list_box_text.h"
 #include "localisation/caption_lookup.h"
 #include "localisation/language_table.h"
 #include "localisation/settings_dialog_text.h"
 #include "localisation/settings_file.h"
-#include "shell/forms.h"
-#include "shell/start_up.h"
+#include "shell/program_folder.h"
+#include "shell/window_registry.h"
 
 std::string aboutText;
 
 namespace {
+
+constexpr const char* aboutToolTipSuffix = " Kiv DAZ Ivudaz";
 
 struct FindHandle {
     HANDLE handle;
@@ -75,6 +77,8 @@ std::string buildAboutText()
     aboutText = aboutBoxText();
     return aboutText;
 }
+
+std::string aboutToolTipText() { return caption("TOOLTIPABOUT") + aboutToolTipSuffix; }
 
 void openSettings()
 {

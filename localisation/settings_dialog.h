@@ -23,3 +23,5 @@ void applyCaptions();
 void showAbout();
 // Builds aboutText and returns it.
 std::string buildAboutText();
+// The tool tip of aboutButton: the caption followed by the program's name.
+std::string aboutToolTipText();

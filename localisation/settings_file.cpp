@@ -6,9 +6,9 @@
 
 #include "localisation/caption_lookup.h"
 #include "localisation/language_table.h"
-#include "shell/dynamic_binding.h"
-#include "shell/start_up.h"
+#include "shell/program_folder.h"
 
+SettingsFileFunctions settingsFileApi;
 std::int32_t saveWindowPos = 0;
 std::int32_t windowLeftPos = 0;
 std::int32_t windowTopPos = 0;

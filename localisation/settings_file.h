@@ -2,8 +2,20 @@
 // The settings file KivDAZIvudaz.ini at settingsPath, read and written through the profile
 // functions bound at start-up (settingsFileApi). Writes that fail are lost silently.
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
+
+// The profile functions, called through slots filled by name once at start-up; a failure to
+// bind them has ended the program before any setting is read.
+struct SettingsFileFunctions {
+    decltype(&::WritePrivateProfileStringA) WritePrivateProfileStringA;
+    decltype(&::GetPrivateProfileIntA) GetPrivateProfileIntA;
+    decltype(&::GetPrivateProfileStringA) GetPrivateProfileStringA;
+};
+
+extern SettingsFileFunctions settingsFileApi;
 
 constexpr const char* windowSection = "Window";
 constexpr const char* saveWindowPosKey = "SaveWindowPos";

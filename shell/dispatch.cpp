@@ -2,10 +2,10 @@
 
 #include "catalogue/category_view.h"
 #include "controls/vlistbox/virtual_list_box.h"
+#include "controls/vlistbox/virtual_list_functions.h"
 #include "copylist/copylist.h"
 #include "copylist/search.h"
 #include "localisation/settings_dialog.h"
-#include "shell/dynamic_binding.h"
 #include "shell/forms.h"
 #include "shell/start_up.h"
 

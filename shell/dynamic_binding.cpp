@@ -2,14 +2,7 @@
 
 #include <string>
 
-#include "shell/program_message.h"
-
-IconButtonFunctions iconButtonApi;
-ThemeFunctions themeApi;
-SettingsFileFunctions settingsFileApi;
-NavigationFunctions navigationApi;
-VirtualListFunctions virtualListApi;
-int themesActive = 0;
+#include "common/program_message.h"
 
 namespace {
 

@@ -11,12 +11,8 @@
 #include "controls/iconbutton/icon_button.h"
 #include "controls/vlistbox/virtual_list_box.h"
 #include "localisation/language_table.h"
+#include "localisation/settings_dialog.h"
 #include "shell/dispatch.h"
-
-Forms forms{};
-NavigationRecord mainNavigation;
-NavigationRecord searchNavigation;
-NavigationRecord settingsNavigation;
 
 namespace {
 
@@ -29,9 +25,6 @@ constexpr int settingsFormHeight = 190;
 
 // A control identifier travels in the low 12 bits of WM_COMMAND's wParam.
 constexpr WPARAM commandIdMask = 0xFFF;
-// The tool-tip structure of common controls 4.70, which every version accepts.
-constexpr UINT toolInfoVersion1Size = 40;
-constexpr const char* aboutToolTipSuffix = " Kiv DAZ Ivudaz";
 
 constexpr const char* buttonClass = "BUTTON";
 constexpr const char* staticClass = "STATIC";
@@ -198,26 +191,8 @@ std::vector<ControlRecord> records;
 
 HINSTANCE programInstance = nullptr;
 
-LOGFONTA boldLabelDescription{};
-LOGFONTA listDescription{};
-HFONT boldLabelHandle = nullptr;
-HFONT listHandle = nullptr;
-
 IconButtonRecord settingsIconRecord;
 IconButtonRecord aboutIconRecord;
-
-std::string settingsToolTip;
-std::string aboutToolTip;
-
-LOGFONTA describeFont(LONG height, LONG weight, const char* face)
-{
-    LOGFONTA font{};
-    font.lfHeight = height;
-    font.lfWeight = weight;
-    font.lfCharSet = DEFAULT_CHARSET;
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-    return font;
-}
 
 HFONT fontFor(FontChoice choice)
 {
@@ -333,22 +308,6 @@ void createToolTipWindow()
     SendMessageA(forms.tooltipWindow, TTM_ACTIVATE, TRUE, 0);
 }
 
-TOOLINFOA toolFor(HWND button, std::string& text)
-{
-    TOOLINFOA tool{};
-    tool.cbSize = toolInfoVersion1Size;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = forms.mainForm;
-    tool.uId = reinterpret_cast<UINT_PTR>(button);
-    tool.lpszText = text.data();
-    return tool;
-}
-
-std::string& toolTipTextOf(HWND button)
-{
-    return button == forms.aboutButton ? aboutToolTip : settingsToolTip;
-}
-
 bool isControl(const ControlRecord& record)
 {
     return (record.style & WS_CHILD) != 0;
@@ -361,28 +320,6 @@ ControlRecord* controlRecord(HWND handle)
 }
 
 }  // namespace
-
-HFONT boldLabelFont()
-{
-    if (!boldLabelHandle) {
-        boldLabelHandle = CreateFontIndirectA(&boldLabelDescription);
-    }
-    return boldLabelHandle;
-}
-
-HFONT listFont()
-{
-    if (!listHandle) {
-        listHandle = CreateFontIndirectA(&listDescription);
-    }
-    return listHandle;
-}
-
-void describeFonts()
-{
-    boldLabelDescription = describeFont(8, FW_BOLD, "MS Sans Serif");
-    listDescription = describeFont(10, FW_NORMAL, "Courier");
-}
 
 void registerFormClass(HINSTANCE instance)
 {
@@ -423,27 +360,10 @@ void createWindows(HINSTANCE instance)
     centreOnScreen(settingsForm);
 }
 
-std::string aboutToolTipText()
-{
-    return caption("TOOLTIPABOUT") + aboutToolTipSuffix;
-}
-
 void addToolTips()
 {
-    settingsToolTip = caption("TOOLTIPSETTINGS");
-    aboutToolTip = aboutToolTipText();
-    for (HWND button : {forms.settingsButton, forms.aboutButton}) {
-        TOOLINFOA tool = toolFor(button, toolTipTextOf(button));
-        SendMessageA(forms.tooltipWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-}
-
-void setToolTipText(HWND button, const std::string& text)
-{
-    std::string& stored = toolTipTextOf(button);
-    stored = text;
-    TOOLINFOA tool = toolFor(button, stored);
-    SendMessageA(forms.tooltipWindow, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    addToolTip(forms.settingsButton, caption("TOOLTIPSETTINGS"));
+    addToolTip(forms.aboutButton, aboutToolTipText());
 }
 
 ControlRecord* findRecord(HWND handle)
@@ -511,12 +431,6 @@ void centreOnScreen(HWND window)
     const int width = std::min<int>(bounds.right - bounds.left, screenWidth);
     const int height = std::min<int>(bounds.bottom - bounds.top, screenHeight);
     MoveWindow(window, (screenWidth - width) / 2, (screenHeight - height) / 2, width, height, TRUE);
-}
-
-void showWindow(HWND window)
-{
-    ShowWindow(window, SW_SHOWNORMAL);
-    UpdateWindow(window);
 }
 
 namespace {

@@ -7,24 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/navigation/keyboard_navigator.h"
-
-// Window handles of every window and control, filled by createWindows.
-struct Forms {
-    HWND mainForm, searchForm, settingsForm;
-    HWND btnConst, btnTypes, btnApi, counterLabel, entryList, typeAheadEdit, lblPreview, previewEdit,
-        lblCopylist, copylistBox, copylistData, btnSearch, btnClear, btnCopy, settingsButton, aboutButton,
-        tooltipWindow;
-    HWND lblSearchFor, searchEdit, btnSearch1, lblResults, resultList, resultData;
-    HWND grpWindow, chkWindowPos, grpLanguage, languageCombo, btnSettingOk, btnSettingCancel;
-};
-extern Forms forms;
-
-// The keyboard navigation of each top-level window; filled at start-up once the windows exist.
-// Whoever calls restoreFocus sets focusTarget just before.
-extern NavigationRecord mainNavigation;
-extern NavigationRecord searchNavigation;
-extern NavigationRecord settingsNavigation;
+#include "shell/window_registry.h"
 
 // A handler receives the window or control whose slot is used; for key events wParam is the
 // virtual-key code.
@@ -59,22 +42,12 @@ struct ControlRecord {
 constexpr const char* formClassName = "KivDAZIvudazForm";
 constexpr const char* programTitle = "Kiv DAZ Ivudaz V1.6";
 
-// Shared fonts, created by the first control that needs them and never deleted.
-HFONT boldLabelFont();
-HFONT listFont();
-
-// Fills in the descriptions of the two shared fonts; they are created on first use.
-void describeFonts();
 // Registers the one window class of the three top-level windows.
 void registerFormClass(HINSTANCE instance);
 // Creates the three windows and every control, with captions, fonts and event handlers.
 void createWindows(HINSTANCE instance);
 // Adds the tool tips of the two icon buttons.
 void addToolTips();
-// Replaces the tool tip text of settingsButton or aboutButton.
-void setToolTipText(HWND button, const std::string& text);
-// The tool tip of aboutButton: the caption followed by the program's name.
-std::string aboutToolTipText();
 
 // Window records in creation order (index = control identifier); null for an unknown handle.
 ControlRecord* findRecord(HWND handle);
@@ -88,7 +61,5 @@ void deliverToControlSlots(const MSG& message);
 
 // Limits the window to the primary screen's size, then centres it there.
 void centreOnScreen(HWND window);
-// SW_SHOWNORMAL, then an immediate paint.
-void showWindow(HWND window);
 
 LRESULT CALLBACK formDispatcher(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

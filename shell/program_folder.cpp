@@ -1,5 +1,8 @@
 #include "shell/program_folder.h"
 
+std::string programFolder;
+std::array<char, settingsPathSize> settingsPath{};
+
 namespace {
 
 constexpr std::string_view settingsFileName = "KivDAZIvudaz.ini";

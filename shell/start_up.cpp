@@ -3,14 +3,11 @@
 #include <algorithm>
 
 #include "catalogue/catalogue_file.h"
+#include "common/program_message.h"
 #include "localisation/caption_lookup.h"
 #include "localisation/language_table.h"
 #include "localisation/settings_file.h"
 #include "shell/program_folder.h"
-#include "shell/program_message.h"
-
-std::string programFolder;
-std::array<char, settingsPathSize> settingsPath{};
 
 namespace {
 

@@ -3,17 +3,6 @@
 
 #include <windows.h>
 
-#include <array>
-#include <cstddef>
-#include <string>
-
-// The executable's folder with a trailing backslash; empty when started by a bare name.
-extern std::string programFolder;
-
-constexpr std::size_t settingsPathSize = 512;
-// programFolder + "KivDAZIvudaz.ini" (".\" when programFolder is empty), at most 511 characters.
-extern std::array<char, settingsPathSize> settingsPath;
-
 // Folder, paths, captions, settings, language and the data-file check. Returns when the program
 // can go on; a missing data file has ended the process (exit code 0).
 void startUp();

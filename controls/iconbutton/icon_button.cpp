@@ -2,9 +2,13 @@
 
 #include <optional>
 
+#include "controls/iconbutton/icon_button_functions.h"
 #include "controls/iconbutton/icon_button_gdi.h"
 #include "controls/iconbutton/icon_button_paint.h"
-#include "shell/dynamic_binding.h"
+
+IconButtonFunctions iconButtonApi;
+ThemeFunctions themeApi;
+int themesActive = 0;
 
 namespace {
 

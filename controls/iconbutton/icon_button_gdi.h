@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "shell/dynamic_binding.h"
+#include "controls/iconbutton/icon_button_functions.h"
 
 // Puts the previously selected object back.
 struct SelectedObject {

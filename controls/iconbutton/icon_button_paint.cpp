@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "controls/iconbutton/icon_button.h"
+#include "controls/iconbutton/icon_button_functions.h"
 #include "controls/iconbutton/icon_button_gdi.h"
-#include "shell/dynamic_binding.h"
 
 namespace {
 

@@ -1,17 +1,20 @@
 #include "controls/navigation/keyboard_navigator.h"
 
+#include "controls/navigation/navigation_functions.h"
 #include "controls/navigation/navigation_text.h"
-#include "controls/vlistbox/virtual_list_box.h"
-#include "shell/dynamic_binding.h"
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
+NavigationFunctions navigationApi;
+
 namespace {
 
 constexpr std::string_view editClass = "EDIT";
 constexpr std::string_view listBoxClass = "LISTBOX";
+// The virtual list box's class: the list acts on Enter itself.
+constexpr std::string_view virtualListBoxClass = "QzVirtListbox";
 constexpr std::size_t captionBufferSize = 256;
 
 // Multiline edit boxes and rich edits claim these keys; cleared, Tab and Escape work in them.
@@ -49,7 +52,7 @@ LRESULT adjustedDialogCode(LRESULT code, std::string_view cls, LONG style)
 // Controls whose own key handlers act on Enter.
 bool ownsReturnKey(std::string_view cls, LONG style)
 {
-    return isMultilineEdit(cls, style) || cls == listBoxClass || cls == virtualListBoxClassName ||
+    return isMultilineEdit(cls, style) || cls == listBoxClass || cls == virtualListBoxClass ||
            isRichEditClass(cls);
 }
 

@@ -2,7 +2,7 @@
 // Gives the program's ordinary top-level windows the keyboard interface of dialog boxes: Tab and
 // Shift+Tab, arrows within a group, Enter, Escape, Alt mnemonics and a default-button look that
 // follows the focus. Works as the message loop's pre-translation hook; needs the navigation
-// functions bound (bindNavigationGroup) before the first call.
+// functions of navigationApi (navigation_functions.h) filled before the first call.
 
 #include <windows.h>
 

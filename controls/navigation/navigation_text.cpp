@@ -1,6 +1,6 @@
 #include "controls/navigation/navigation_text.h"
 
-#include "catalogue/fields.h"
+#include "common/ascii_upper.h"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "shell/dynamic_binding.h"
+#include "controls/vlistbox/virtual_list_functions.h"
 
 // An object selected into a DC; the previous one goes back in at the end of the scope.
 struct SelectedObject {

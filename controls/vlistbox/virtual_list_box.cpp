@@ -9,7 +9,9 @@
 #include "controls/vlistbox/gdi_guards.h"
 #include "controls/vlistbox/line_offsets.h"
 #include "controls/vlistbox/list_navigation.h"
-#include "shell/dynamic_binding.h"
+#include "controls/vlistbox/virtual_list_functions.h"
+
+VirtualListFunctions virtualListApi;
 
 namespace {
 

@@ -33,5 +33,5 @@ constexpr WORD VLBN_DBLCLK = 0x9103;
 // notification.
 constexpr WORD VLBN_SELDRAWN = 0x9104;
 
-// Registers the window class; needs the virtual-list functions bound first.
+// Registers the window class; needs virtualListApi (virtual_list_functions.h) filled first.
 bool registerVirtualListBox(HINSTANCE instance);

@@ -8,7 +8,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/declaration_renderer.h"
-#include "catalogue/fields.h"
+#include "common/fields.h"
 
 namespace {
 

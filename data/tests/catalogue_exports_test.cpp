@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/fields.h"
+#include "common/fields.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "catalogue/fields.h"
+#include "common/fields.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/fields.h"
+#include "common/fields.h"
 #include "copylist/name_search.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "catalogue/declaration_renderer.h"
-#include "catalogue/fields.h"
+#include "common/fields.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/fields.h"
+#include "common/fields.h"
 #include "localisation/caption_lookup.h"
 
 namespace {

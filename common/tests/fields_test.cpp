@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "catalogue/fields.h"
+#include "common/fields.h"
 
 namespace {
 

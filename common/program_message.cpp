@@ -1,4 +1,4 @@
-#include "shell/program_message.h"
+#include "common/program_message.h"
 
 #include <windows.h>
 

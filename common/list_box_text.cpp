@@ -1,4 +1,4 @@
-#include "copylist/list_box_text.h"
+#include "common/list_box_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "catalogue/fields.h"
+#include "common/fields.h"
 
 #include <algorithm>
 
