@@ -30,6 +30,16 @@ if [ ! -f "$settings_mark" ]; then
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
   touch "$settings_mark"
 fi
+# Wine's own raster and TrueType fonts (Courier, MS Sans Serif, the system fonts) are installed
+# beside Wine but not seen by a prefix; in its Fonts folder they answer requests for those faces
+# as on Windows, instead of a proportional fallback with other metrics.
+wine_fonts=/usr/share/wine/fonts
+fonts_mark="$prefix/.viewer-wine-fonts"
+if [ ! -f "$fonts_mark" ] && [ -d "$wine_fonts" ]; then
+  mkdir -p "$prefix/drive_c/windows/Fonts"
+  cp -f "$wine_fonts"/*.fon "$wine_fonts"/*.ttf "$prefix/drive_c/windows/Fonts/"
+  touch "$fonts_mark"
+fi
 flock -u 9
 exec 9>&-
 
