@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Makes the data files once per checkout, in a folder that every preset shares, and copies them
+# into one preset's application folder.
+#   shared-catalogue.sh SHARED_DIR MINGW_ROOT CLANG_RESOURCE_DIR APP_DIR SUMMARY_FILE DATA_FILE...
+# The generator is built there too. It runs again only when a header, an import library or the
+# generator itself differs from its last run (names, sizes and times, so an older file put in
+# place counts as well). Presets built at the same time take turns.
+set -euo pipefail
+
+shared=$1
+mingw=$2
+resource_dir=$3
+app_dir=$4
+summary_copy=$5
+shift 5
+data_files=("$@")
+source_dir=$(cd "$(dirname "$0")/catalogue_generator" && pwd)
+build_jobs=4
+
+mkdir -p "$shared"
+shared=$(cd "$shared" && pwd)
+exec 9>"$shared/.lock"
+flock 9
+
+generator_build="$shared/generator"
+if [ ! -f "$generator_build/CMakeCache.txt" ]; then
+  cmake -S "$source_dir" -B "$generator_build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=c++ >/dev/null
+fi
+# A build of its own, not a part of the make that called this script.
+env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build "$generator_build" --parallel "$build_jobs" >/dev/null
+generator="$generator_build/catalogue_generator"
+
+data="$shared/data"
+summary="$shared/catalogue_summary.txt"
+fingerprint_file="$data/.inputs"
+fingerprint=$(
+  {
+    find "$mingw/include" -maxdepth 1 -name '*.h' -printf '%p %s %T@\n'
+    find "$mingw/lib" -maxdepth 1 -name 'lib*.a' -printf '%p %s %T@\n'
+    find "$generator" "$resource_dir" -maxdepth 0 -printf '%p %s %T@\n'
+  } | LC_ALL=C sort | sha256sum
+)
+if [ ! -f "$fingerprint_file" ] || [ "$(cat "$fingerprint_file")" != "$fingerprint" ]; then
+  rm -f "$fingerprint_file"
+  "$generator" --include "$mingw/include" --libraries "$mingw/lib" --resource-dir "$resource_dir" \
+    --out "$data" --summary "$summary"
+  echo "$fingerprint" >"$fingerprint_file"
+fi
+
+mkdir -p "$app_dir"
+for file in "${data_files[@]}"; do
+  cmp -s "$data/$file" "$app_dir/$file" || cp "$data/$file" "$app_dir/$file"
+done
+cmp -s "$summary" "$summary_copy" || cp "$summary" "$summary_copy"
