@@ -149,6 +149,76 @@ TEST(CatalogueData, KnownDeclarationsRenderAsTheHeadersMeanThem)
     for (const Golden& golden : goldens) EXPECT_EQ(rendered(golden.category, golden.name), golden.declaration) << golden.name;
 }
 
+// Apis.txt lines of functions a plain reading of the prototypes misses, one or two per rule.
+const char* const indirectFunctionLines[] = {
+    // A function-like macro over memmove, memset or another function.
+    "RtlMoveMemory|kernel32,,Destination.l,Source.l,Length.l",
+    "RtlZeroMemory|kernel32,,Destination.l,Length.l",
+    "ImageList_AddIcon|comctl32,,himl.l,hicon.l",
+    "IsEqualGUID|ole32,,rguid1.l,rguid2.l",
+    // Renamed to an intrinsic, or to kernel32's K32 form, which psapi's own export is beside.
+    "InterlockedIncrement|kernel32,,Addend.l",
+    "EnumProcesses|psapi,,lpidProcess.l,cb.l,cbNeeded.l",
+    "GetModuleBaseName|psapi,A,hProcess.l,hModule.l,lpBaseName.l,nSize.l",
+    "K32EnumProcesses|kernel32,,lpidProcess.l,cb.l,cbNeeded.l",
+    // An empty parameter list.
+    "IsThemeActive|uxtheme,,",
+    "DwmFlush|dwmapi,,",
+    // The W form under its full name beside the A form under the plain name.
+    "SendMessage|user32,A,hWnd.l,Msg.l,wParam.l,lParam.l",
+    "SendMessageW|user32,,hWnd.l,Msg.l,wParam.l,lParam.l",
+    "lstrlenW|kernel32,,lpString.l",
+    // The library that has exported it longest, not a later re-export.
+    "OpenThreadToken|advapi32,,ThreadHandle.l,DesiredAccess.l,OpenAsSelf.l,TokenHandle.l",
+    "CreateProcessAsUserW|advapi32,,hToken.l,lpApplicationName.l,lpCommandLine.l,lpProcessAttributes.l,lpThreadAttributes.l,"
+    "bInheritHandles.l,dwCreationFlags.l,lpEnvironment.l,lpCurrentDirectory.l,lpStartupInfo.l,lpProcessInformation.l",
+    "ScriptShape|usp10,,hdc.l,psc.l,pwcChars.l,cChars.l,cMaxGlyphs.l,psa.l,pwOutGlyphs.l,pwLogClust.l,psva.l,pcGlyphs.l",
+    // The OpenGL headers and the driver kit's native API.
+    "glBegin|opengl32,,mode.l",
+    "gluPerspective|glu32,,fovy.DOUBLE,aspect.DOUBLE,zNear.DOUBLE,zFar.DOUBLE",
+    "RtlGetVersion|ntdll,,lpVersionInformation.l",
+};
+
+TEST(CatalogueData, FunctionsTheHeadersReachIndirectly)
+{
+    const auto& apis = loaded(Category::Api).definitionOf;
+    for (const std::string line : indirectFunctionLines) {
+        const std::string name = line.substr(0, line.find('|'));
+        const auto found = apis.find(name);
+        EXPECT_EQ(found == apis.end() ? "(missing)" : name + "|" + found->second, line);
+    }
+}
+
+// Two entries must never import one export of one library (FooA listed both as Foo with the
+// alias A and under its full name). A W form comes from the A form's library and, where it takes
+// as many slots (GetStringTypeA has a Locale more, StrFormatByteSizeW a 64-bit size), the same
+// parameter codes.
+TEST(CatalogueData, EveryExportOfALibraryOnceAndWideFormsMatchTheirAnsiForms)
+{
+    const auto& apis = loaded(Category::Api).definitionOf;
+    std::map<std::string, std::string> entryOfImport;
+    int repeated = 0;
+    int differing = 0;
+    for (const auto& [name, definition] : apis) {
+        const std::string import = std::string(fieldOf(definition, ',', 1)) + "!" + name + std::string(fieldOf(definition, ',', 2));
+        const auto earlier = entryOfImport.emplace(import, name);
+        if (!earlier.second && ++repeated <= 10) ADD_FAILURE() << import << " by " << earlier.first->second << " and " << name;
+
+        if (name.size() < 2 || name.back() != 'W') continue;
+        const auto ansi = apis.find(name.substr(0, name.size() - 1));
+        if (ansi == apis.end() || fieldOf(ansi->second, ',', 2) != "A") continue;
+        const std::size_t fields = countOf(definition, ',') + 1;
+        const bool asManySlots = fields == countOf(ansi->second, ',') + 1;
+        bool same = fieldOf(definition, ',', 1) == fieldOf(ansi->second, ',', 1);
+        for (std::size_t k = 3; same && asManySlots && k <= fields; ++k) {
+            same = fieldOf(fieldOf(definition, ',', static_cast<int>(k)), '.', 2) == fieldOf(fieldOf(ansi->second, ',', static_cast<int>(k)), '.', 2);
+        }
+        if (!same && ++differing <= 10) ADD_FAILURE() << name << "|" << definition << " against " << ansi->second;
+    }
+    EXPECT_EQ(repeated, 0);
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(CatalogueData, HoldsWhatTheHeadersOffer)
 {
     EXPECT_GT(loaded(Category::Api).catalogue.entryCount, fewestFunctions);
@@ -159,8 +229,9 @@ TEST(CatalogueData, HoldsWhatTheHeadersOffer)
 TEST(CatalogueData, LeftOutWhatCannotBeDeclared)
 {
     const auto& apis = loaded(Category::Api).definitionOf;
-    // Varargs, the W form of a pair, a name that is a macro on 32-bit Windows, a marshalling helper.
-    for (const char* name : {"wsprintf", "wsprintfA", "MessageBoxW", "MessageBoxA", "GetWindowLongPtr", "HWND_UserSize"}) {
+    // Varargs, the A form of a pair (listed under the plain name), a name that is a macro on 32-bit
+    // Windows, a marshalling helper.
+    for (const char* name : {"wsprintf", "wsprintfA", "MessageBoxA", "GetWindowLongPtr", "GetWindowLongPtrW", "HWND_UserSize"}) {
         EXPECT_EQ(apis.count(name), 0u) << name;
     }
     EXPECT_EQ(loaded(Category::Types).definitionOf.count("IUnknownVtbl"), 0u);

@@ -76,7 +76,8 @@ TEST(CatalogueExports, EveryEntryResolvesByNameAndAlias)
     EXPECT_GE(tallies["user32"].resolved * 100, tallies["user32"].entries * minimumPercentUser32);
     EXPECT_GE(resolved * 100, catalogue.entryCount * minimumPercentOverall);
     for (const char* name : {"MessageBox", "CreateWindowEx", "GetWindowText", "Sleep", "GetTickCount", "BitBlt", "RegOpenKeyEx",
-                             "ShellExecute", "PlaySound", "GetOpenFileName", "OpenPrinter", "K32GetModuleBaseName"}) {
+                             "ShellExecute", "PlaySound", "GetOpenFileName", "OpenPrinter", "K32GetModuleBaseName", "RtlMoveMemory",
+                             "InterlockedIncrement", "EnumProcesses", "IsThemeActive", "SendMessageW", "OpenThreadToken", "glBegin"}) {
         EXPECT_TRUE(resolvedNames.count(name)) << name;
     }
 }

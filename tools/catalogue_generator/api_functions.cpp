@@ -7,7 +7,28 @@
 #include "tools/catalogue_generator/parse_unit.h"
 #include "tools/catalogue_generator/record_fields.h"
 
+const char* const notStdcallReason = "not stdcall (no byte count to verify)";
+
+const char* originText(FunctionOrigin origin)
+{
+    switch (origin) {
+    case FunctionOrigin::EmptyParameterList: return "empty parameter list (), the import says @0";
+    case FunctionOrigin::Intrinsic: return "declared cdecl, inline or as an intrinsic; the import is stdcall";
+    case FunctionOrigin::Renamed: return "renamed by a macro, parameters of the function it names";
+    case FunctionOrigin::FunctionMacro: return "function-like macro, one 32-bit slot per macro parameter";
+    case FunctionOrigin::Prototype: break;
+    }
+    return "stdcall prototype";
+}
+
 namespace {
+
+// What the summary counts the entries owed to each rule by.
+constexpr const char* addedWideForm = "W form under its full name, beside the A form";
+constexpr const char* addedAnsiFullName = "A form under its full name (its plain name is a function of its own)";
+constexpr const char* addedFromOriginalLibrary = "kept from the original library, not its later re-export";
+constexpr const char* addedSubfolderHeader = "declared in GL/gl.h, GL/glu.h";
+constexpr const char* addedDriverKitHeader = "declared in the driver kit's headers (ddk/), functions only";
 
 constexpr std::int32_t stackSlotBytes = 4;
 constexpr long long bitsPerByte = 8;
@@ -26,6 +47,20 @@ constexpr const char* preferredLibraries[] = {
     "wtsapi32", "rpcrt4",
 };
 
+// A library that took over functions of an older one in a later Windows version and exports them
+// too: the older library, which has exported them longest, keeps them.
+struct LaterReExport {
+    const char* laterLibrary;
+    const char* originalLibrary;
+};
+constexpr LaterReExport laterReExports[] = {
+    {"kernel32", "advapi32"},        // OpenThreadToken, CreateProcessAsUser...: in kernel32 since Windows 7
+    {"kernel32", "normaliz"},        // IdnToAscii, NormalizeString...: in kernel32 since Windows 7
+    {"gdi32", "usp10"},              // the Uniscribe Script... functions: in gdi32 since Windows 10
+    {"ole32", "oleaut32"},           // CreateErrorInfo, GetErrorInfo, SetErrorInfo
+    {"bluetoothapis", "bthprops"},   // the Bluetooth... functions: bthprops.cpl since XP SP2
+};
+
 constexpr const char* runtimeArchivePrefixes[] = {
     "libmsvcr", "libmsvcp", "libucrt", "libvcruntime", "libcrtdll", "libmingw", "libmoldname", "libpthread",
     "libwinpthread", "libgmon", "libdelayimp", "libm.", "libntdllcrt",
@@ -38,6 +73,19 @@ bool startsWith(const std::string& text, const std::string& head) { return text.
 bool endsWith(const std::string& text, const std::string& tail)
 {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string archiveOf(const std::string& library) { return "lib" + library + ".a"; }
+
+// Whether the kept library is the original one of a later re-export that also exports the symbol.
+bool keptFromOriginal(const ExportIndex& exports, const std::string& symbol, const std::string& library)
+{
+    const auto others = exports.alsoExportedBy.find(symbol);
+    if (others == exports.alsoExportedBy.end()) return false;
+    for (const LaterReExport& pair : laterReExports) {
+        if (library.substr(0, library.find('.')) == pair.originalLibrary && others->second.count(pair.laterLibrary)) return true;
+    }
+    return false;
 }
 
 std::string lowerCase(std::string text)
@@ -172,16 +220,15 @@ FunctionCandidate describeFunction(CXCursor cursor, const std::string& name)
         candidate.leftOutReason = "COM proxy/stub or marshalling helper";
         return candidate;
     }
-    if (clang_isFunctionTypeVariadic(type)) {
+    // An unprototyped "()" declaration has no arguments to look at (libclang calls it variadic);
+    // only an @0 import confirms it.
+    const bool unprototyped = clang_getCanonicalType(type).kind == CXType_FunctionNoProto;
+    if (!unprototyped && clang_isFunctionTypeVariadic(type)) {
         candidate.leftOutReason = "varargs (cdecl)";
         return candidate;
     }
-    if (clang_getFunctionTypeCallingConv(type) != CXCallingConv_X86StdCall) {
-        candidate.leftOutReason = "not stdcall (no byte count to verify)";
-        return candidate;
-    }
     std::vector<Slot> slots;
-    const int count = clang_Cursor_getNumArguments(cursor);
+    const int count = unprototyped ? 0 : clang_Cursor_getNumArguments(cursor);
     for (int i = 0; i < count; ++i) {
         const CXCursor argument = clang_Cursor_getArgument(cursor, static_cast<unsigned>(i));
         std::string parameterName = cursorSpelling(argument);
@@ -195,6 +242,12 @@ FunctionCandidate describeFunction(CXCursor cursor, const std::string& name)
         if (!candidate.parameters.empty()) candidate.parameters += ",";
         candidate.parameters += slot.name + "." + slot.code;
         candidate.byteCount += slot.bytes;
+    }
+    candidate.slotsKnown = true;
+    if (unprototyped) {
+        candidate.origin = FunctionOrigin::EmptyParameterList;
+    } else if (clang_getFunctionTypeCallingConv(type) != CXCallingConv_X86StdCall) {
+        candidate.leftOutReason = notStdcallReason;
     }
     return candidate;
 }
@@ -214,7 +267,9 @@ CXChildVisitResult visitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
     if (visit.functions->count(name)) return CXChildVisit_Continue;
     if (!startsWith(cursorFile(cursor), *visit.includeDir)) return CXChildVisit_Continue;
     if (!visit.headers->count(topHeaderOf(*visit.parsed, cursor))) return CXChildVisit_Continue;
-    visit.functions->emplace(name, describeFunction(cursor, name));
+    FunctionCandidate candidate = describeFunction(cursor, name);
+    candidate.header = topHeaderOf(*visit.parsed, cursor);
+    visit.functions->emplace(name, std::move(candidate));
     return CXChildVisit_Continue;
 }
 
@@ -255,7 +310,7 @@ std::vector<std::string> libraryPriorityOrder(std::vector<std::string> archiveNa
     std::sort(archiveNames.begin(), archiveNames.end());
     std::vector<std::string> ordered;
     for (const char* preferred : preferredLibraries) {
-        const std::string archive = "lib" + std::string(preferred) + ".a";
+        const std::string archive = archiveOf(preferred);
         const auto found = std::find(archiveNames.begin(), archiveNames.end(), archive);
         if (found != archiveNames.end()) {
             ordered.push_back(archive);
@@ -263,13 +318,36 @@ std::vector<std::string> libraryPriorityOrder(std::vector<std::string> archiveNa
         }
     }
     ordered.insert(ordered.end(), archiveNames.begin(), archiveNames.end());
+    for (const LaterReExport& pair : laterReExports) {
+        const auto later = std::find(ordered.begin(), ordered.end(), archiveOf(pair.laterLibrary));
+        const auto original = std::find(ordered.begin(), ordered.end(), archiveOf(pair.originalLibrary));
+        if (later == ordered.end() || original == ordered.end() || original < later) continue;
+        const std::string moved = *original;
+        ordered.erase(original);
+        ordered.insert(std::find(ordered.begin(), ordered.end(), archiveOf(pair.laterLibrary)), moved);
+    }
     return ordered;
+}
+
+std::string libraryChoiceText()
+{
+    std::string text = "where several system import libraries export a name, the one that has exported it longest: "
+                       "the original library before its later re-export (";
+    for (const LaterReExport& pair : laterReExports) {
+        if (&pair != laterReExports) text += ", ";
+        text += std::string(pair.originalLibrary) + " before " + pair.laterLibrary;
+    }
+    text += "), otherwise in this order: ";
+    for (const char* preferred : preferredLibraries) text += std::string(preferred) + ", ";
+    return text + "then the others by name; API-set forwarders are never used";
 }
 
 void addExports(ExportIndex& index, const std::vector<ImportedFunction>& functions)
 {
     for (const ImportedFunction& function : functions) {
-        index.bySymbol.emplace(function.symbol, ExportedFunction{libraryNameOf(function.dllName), function.exportName});
+        const std::string library = libraryNameOf(function.dllName);
+        const auto claimed = index.bySymbol.emplace(function.symbol, ExportedFunction{library, function.exportName});
+        if (!claimed.second && claimed.first->second.library != library) index.alsoExportedBy[function.symbol].insert(library);
         const std::int32_t bytes = stdcallByteCount(function.symbol);
         if (bytes >= 0) index.byteCounts[std::string(undecoratedName(function.symbol))].insert(bytes);
     }
@@ -280,7 +358,7 @@ ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functi
     ApiResult result;
     struct Verified {
         std::string library;
-        std::string parameters;
+        const FunctionCandidate* candidate;
     };
     std::map<std::string, Verified> verified;
     for (const auto& [name, candidate] : functions) {
@@ -288,11 +366,15 @@ ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functi
             countLeftOut(result.leftOut, candidate.leftOutReason);
             continue;
         }
-        const auto symbol = exports.bySymbol.find("_" + name + "@" + std::to_string(candidate.byteCount));
+        const std::string symbolName = "_" + name + "@" + std::to_string(candidate.byteCount);
+        const auto symbol = exports.bySymbol.find(symbolName);
         if (symbol == exports.bySymbol.end()) {
-            countLeftOut(result.leftOut, exports.byteCounts.count(name)
-                                             ? "byte count differs from the decorated import name"
-                                             : "not exported by a system DLL's import library");
+            if (candidate.origin == FunctionOrigin::EmptyParameterList && exports.byteCounts.count(name)) {
+                countLeftOut(result.leftOut, "empty parameter list () without an @0 import");
+            } else {
+                countLeftOut(result.leftOut, exports.byteCounts.count(name) ? "byte count differs from the decorated import name"
+                                                                             : "not exported by a system DLL's import library");
+            }
             continue;
         }
         if (symbol->second.exportName.empty()) {
@@ -303,7 +385,8 @@ ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functi
             countLeftOut(result.leftOut, "exported under another name");
             continue;
         }
-        verified.emplace(name, Verified{symbol->second.library, candidate.parameters});
+        verified.emplace(name, Verified{symbol->second.library, &candidate});
+        if (keptFromOriginal(exports, symbolName, symbol->second.library)) countLeftOut(result.added, addedFromOriginalLibrary);
     }
 
     for (const auto& [name, function] : verified) {
@@ -311,19 +394,24 @@ ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functi
         const char last = name.back();
         std::string entry = name;
         std::string alias;
-        if (last == 'W' && verified.count(stem + "A")) {
-            countLeftOut(result.leftOut, "W form, listed as its A form (not an omission)");
-            continue;
-        }
         if (last == 'A' && (verified.count(stem + "W") || functions.count(stem + "W"))) {
             if (verified.count(stem)) {
-                countLeftOut(result.leftOut, "A form whose plain name is a function of its own");
-                continue;
+                countLeftOut(result.added, addedAnsiFullName);
+            } else {
+                entry = stem;
+                alias = "A";
             }
-            entry = stem;
-            alias = "A";
+        } else if (last == 'W' && verified.count(stem + "A")) {
+            countLeftOut(result.added, addedWideForm);
         }
-        result.lines.push_back({entry, function.library + "," + alias + "," + function.parameters});
+        const FunctionCandidate& candidate = *function.candidate;
+        if (candidate.origin != FunctionOrigin::Prototype) countLeftOut(result.added, originText(candidate.origin));
+        if (isDriverKitHeader(candidate.header)) {
+            countLeftOut(result.added, addedDriverKitHeader);
+        } else if (candidate.header.find('/') != std::string::npos) {
+            countLeftOut(result.added, addedSubfolderHeader);
+        }
+        result.lines.push_back({entry, function.library + "," + alias + "," + candidate.parameters});
         ++result.functionsPerLibrary[function.library];
     }
     return result;

@@ -16,11 +16,26 @@
 
 struct ParsedUnit;
 
+// How the generator came to a function's parameters.
+enum class FunctionOrigin {
+    Prototype,           // a stdcall prototype
+    EmptyParameterList,  // "()" in C, taken as no parameters when the import says @0
+    Intrinsic,           // declared cdecl, inline or as an intrinsic; the import is stdcall
+    Renamed,             // a macro renames it to a declared function (psapi's K32..., _Interlocked...)
+    FunctionMacro,       // a function-like macro: one 32-bit slot per macro parameter
+};
+
+extern const char* const notStdcallReason;
+const char* originText(FunctionOrigin origin);
+
 struct FunctionCandidate {
     std::string name;
     std::string parameters;       // "hWnd.l,lpText.l", empty without parameters
     std::int32_t byteCount = 0;   // what the parameters take on the stack
     std::string leftOutReason;    // empty when the declaration itself is usable
+    FunctionOrigin origin = FunctionOrigin::Prototype;
+    bool slotsKnown = false;      // parameters and byteCount hold even when the reason is notStdcallReason
+    std::string header;           // the top-level header it was declared through
 };
 
 // Every function declared in the given top-level headers of the unit, first declaration only.
@@ -35,6 +50,7 @@ struct ExportedFunction {
 struct ExportIndex {
     std::map<std::string, ExportedFunction> bySymbol;           // "_Sleep@4"
     std::map<std::string, std::set<std::int32_t>> byteCounts;  // "Sleep": every @N found
+    std::map<std::string, std::set<std::string>> alsoExportedBy;  // libraries that export a symbol another one claimed
 };
 
 // The library name users write for a DLL: lower case, ".dll" dropped, other extensions kept.
@@ -43,13 +59,17 @@ std::string libraryNameOf(const std::string& dllName);
 bool isSystemLibrary(const std::string& archiveName, const std::string& dllName);
 // The archives in the order in which they claim a symbol that several of them export.
 std::vector<std::string> libraryPriorityOrder(std::vector<std::string> archiveNames);
+// How that order is made, for the summary.
+std::string libraryChoiceText();
 void addExports(ExportIndex& index, const std::vector<ImportedFunction>& functions);
 
 struct ApiResult {
     std::vector<DataLine> lines;
     std::map<std::string, int> functionsPerLibrary;
     LeftOutCounts leftOut;
+    LeftOutCounts added;  // entries owed to each rule beyond plain stdcall prototypes
 };
 
-// Keeps the functions whose stack bytes match their import, folds A/W pairs into one entry.
+// Keeps the functions whose stack bytes match their import; an A/W pair gives the plain name with
+// the alias suffix A and the W form under its full name.
 ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functions, const ExportIndex& exports);

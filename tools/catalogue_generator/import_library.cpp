@@ -145,9 +145,9 @@ std::vector<ImportedFunction> readImportLibrary(std::string_view archiveBytes)
         if (read16(data, 0) == 0 && read16(data, 2) == shortImportSignature2) {
             if (data.size() < shortImportHeaderSize) continue;
             const std::uint16_t typeInfo = read16(data, 18);
-            if ((typeInfo & 3) != shortImportTypeCode) continue;
             ImportedFunction function;
             function.symbol = cString(data, shortImportHeaderSize);
+            if ((typeInfo & 3) != shortImportTypeCode && stdcallByteCount(function.symbol) < 0) continue;
             function.dllName = cString(data, shortImportHeaderSize + function.symbol.size() + 1);
             const int nameType = (typeInfo >> 2) & 7;
             if (nameType == shortImportNameTypeName) {
@@ -184,9 +184,11 @@ std::vector<ImportedFunction> readImportLibrary(std::string_view archiveBytes)
     }
 
     for (ImportStub& stub : stubs) {
-        if (!stub.hasThunk) continue;
         ImportedFunction function;
         function.symbol = stub.importSymbol.substr(importPrefix.size());
+        // Without a thunk it is a variable, unless the name carries a stdcall byte count (see
+        // readImportLibrary).
+        if (!stub.hasThunk && stdcallByteCount(function.symbol) < 0) continue;
         function.exportName = std::move(stub.exportName);
         const auto dll = dllOfTag.find(stub.head.substr(std::min(stub.head.size(), headPrefix.size())));
         if (dll != dllOfTag.end()) function.dllName = dll->second;

@@ -12,7 +12,9 @@ struct ImportedFunction {
     std::string dllName;     // as the import names it, e.g. "KERNEL32.dll"
 };
 
-// Every function (not data) imported through the archive, in member order. Members that are not
+// Every function (not data) imported through the archive, in member order. A DATA import whose
+// name carries a stdcall byte count counts as a function: the import library only marks it DATA
+// (InterlockedIncrement) so that it does not clash with the compiler's intrinsic of that name. Members that are not
 // import descriptions (ordinary code objects) contribute nothing; a damaged archive gives what
 // could be read before the damage.
 std::vector<ImportedFunction> readImportLibrary(std::string_view archiveBytes);

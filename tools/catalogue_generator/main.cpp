@@ -15,6 +15,7 @@
 
 #include "tools/catalogue_generator/api_functions.h"
 #include "tools/catalogue_generator/macro_constants.h"
+#include "tools/catalogue_generator/macro_functions.h"
 #include "tools/catalogue_generator/parse_unit.h"
 #include "tools/catalogue_generator/struct_types.h"
 
@@ -33,6 +34,7 @@ struct UnitJob {
     std::vector<std::string> headers;
     std::set<std::string> accepted;
     std::vector<MacroDefinition> macros;
+    std::vector<FunctionMacro> functionMacros;
     std::map<std::string, FunctionCandidate> functions;
     std::map<std::string, TypeCandidate> types;
     std::map<std::string, MacroValue> values;
@@ -84,7 +86,7 @@ void evaluateJob(const ParseSettings& settings, UnitJob& job)
     ParsedUnit parsed = parseUnit(settings, job.headers, evaluationText(job.macros), false);
     if (parsed.unit) {
         collectFunctions(parsed, job.accepted, settings.includeDir, job.functions);
-        collectTypes(parsed, job.accepted, settings.includeDir, job.types);
+        collectTypes(parsed, withoutDriverKit(job.accepted), settings.includeDir, job.types);
         job.values = evaluateMacros(parsed);
     }
     disposeUnit(parsed);
@@ -105,7 +107,11 @@ UnitJob planUnit(const ParseSettings& settings, const std::vector<std::string>& 
         }
     }
     const std::set<std::string> all(headers.begin(), headers.end());
-    if (parsed.unit) job.macros = collectMacros(parsed, headers.size() == 1 ? all : job.accepted, settings.includeDir);
+    if (parsed.unit) {
+        const std::set<std::string>& macroHeaders = headers.size() == 1 ? all : job.accepted;
+        job.macros = collectMacros(parsed, withoutDriverKit(macroHeaders), settings.includeDir);
+        job.functionMacros = collectFunctionMacros(parsed, macroHeaders, settings.includeDir);
+    }
     disposeUnit(parsed);
     return job;
 }
@@ -197,12 +203,17 @@ int main(int argc, char** argv)
     std::map<std::string, TypeCandidate> types;
     std::vector<std::vector<MacroDefinition>> macrosPerUnit;
     std::vector<std::map<std::string, MacroValue>> valuesPerUnit;
+    std::vector<MacroDefinition> objectMacros;
+    std::vector<FunctionMacro> functionMacros;
     for (UnitJob& job : jobs) {
         for (auto& [name, candidate] : job.functions) functions.emplace(name, std::move(candidate));
         for (auto& [name, candidate] : job.types) types.emplace(name, std::move(candidate));
+        objectMacros.insert(objectMacros.end(), job.macros.begin(), job.macros.end());
+        functionMacros.insert(functionMacros.end(), job.functionMacros.begin(), job.functionMacros.end());
         macrosPerUnit.push_back(std::move(job.macros));
         valuesPerUnit.push_back(std::move(job.values));
     }
+    addMacroFunctions(functionMacros, objectMacros, exports, functions);
 
     ApiResult apis = verifyFunctions(functions, exports);
     TypesResult typeResult = checkTypes(types);
@@ -230,6 +241,8 @@ int main(int argc, char** argv)
             << " system import libraries read\n";
     summary << "Functions per library:\n";
     for (const auto& [library, count] : apis.functionsPerLibrary) summary << "  " << count << "  " << library << "\n";
+    printCounts(summary, "Functions beyond plain stdcall prototypes:", apis.added);
+    summary << "Library of a function: " << libraryChoiceText() << "\n";
     printCounts(summary, "Functions left out:", apis.leftOut);
     printCounts(summary, "Types left out:", typeResult.leftOut);
     printCounts(summary, "Constants left out:", constants.leftOut);

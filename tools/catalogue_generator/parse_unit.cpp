@@ -1,6 +1,7 @@
 #include "tools/catalogue_generator/parse_unit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "tools/catalogue_generator/clang_text.h"
@@ -11,29 +12,37 @@ namespace {
 
 constexpr const char* baseHeader = "windows.h";
 
-std::string baseName(const std::string& path)
+// Headers of system libraries that live in a subfolder and that no top-level header includes.
+constexpr const char* subfolderHeaders[] = {"GL/gl.h", "GL/glu.h"};
+constexpr const char* driverKitFolder = "ddk";
+
+struct InclusionVisit {
+    ParsedUnit* parsed;
+    std::string includePrefix;  // the Windows headers' folder with a trailing slash
+};
+
+// A header as an #include names it: relative to the Windows headers, else its file name.
+std::string headerName(const InclusionVisit& visit, const std::string& path)
 {
+    if (path.compare(0, visit.includePrefix.size(), visit.includePrefix) == 0) return path.substr(visit.includePrefix.size());
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-struct InclusionVisit {
-    ParsedUnit* parsed;
-};
-
 void recordInclusion(CXFile included, CXSourceLocation* stack, unsigned depth, CXClientData data)
 {
     if (depth == 0) return;
-    ParsedUnit& parsed = *static_cast<InclusionVisit*>(data)->parsed;
+    const InclusionVisit& visit = *static_cast<InclusionVisit*>(data);
+    ParsedUnit& parsed = *visit.parsed;
     const std::string path = takeString(clang_getFileName(included));
     if (parsed.topHeaderOfFile.count(path)) return;
     std::string top;
     if (depth == 1) {
-        top = baseName(path);
+        top = headerName(visit, path);
     } else {
         CXFile includer = nullptr;
         clang_getExpansionLocation(stack[depth - 2], &includer, nullptr, nullptr, nullptr);
-        top = includer ? baseName(takeString(clang_getFileName(includer))) : std::string();
+        top = includer ? headerName(visit, takeString(clang_getFileName(includer))) : std::string();
         const auto known = parsed.topHeaderOfFile.find(includer ? takeString(clang_getFileName(includer)) : std::string());
         if (known != parsed.topHeaderOfFile.end()) top = known->second;
     }
@@ -73,7 +82,8 @@ ParsedUnit parseUnit(const ParseSettings& settings, const std::vector<std::strin
                                 &mainFile, 1, options, &parsed.unit);
     if (!parsed.unit) return parsed;
 
-    InclusionVisit visit{&parsed};
+    InclusionVisit visit{&parsed, settings.includeDir};
+    if (visit.includePrefix.empty() || visit.includePrefix.back() != '/') visit.includePrefix += '/';
     clang_getInclusions(parsed.unit, recordInclusion, &visit);
 
     const unsigned count = clang_getNumDiagnostics(parsed.unit);
@@ -117,5 +127,30 @@ std::vector<std::string> topLevelHeaders(const std::string& includeDir)
     }
     std::sort(headers.begin(), headers.end());
     headers.insert(headers.begin(), baseHeader);
+    for (const char* header : subfolderHeaders) {
+        if (std::filesystem::is_regular_file(std::filesystem::path(includeDir) / header)) headers.push_back(header);
+    }
+    std::vector<std::string> driverKit;
+    const std::filesystem::path driverKitPath = std::filesystem::path(includeDir) / driverKitFolder;
+    if (std::filesystem::is_directory(driverKitPath)) {
+        for (const auto& entry : std::filesystem::directory_iterator(driverKitPath)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".h") {
+                driverKit.push_back(std::string(driverKitFolder) + "/" + entry.path().filename().string());
+            }
+        }
+    }
+    std::sort(driverKit.begin(), driverKit.end());
+    headers.insert(headers.end(), driverKit.begin(), driverKit.end());
     return headers;
+}
+
+bool isDriverKitHeader(const std::string& header) { return header.compare(0, std::strlen(driverKitFolder) + 1, std::string(driverKitFolder) + "/") == 0; }
+
+std::set<std::string> withoutDriverKit(const std::set<std::string>& headers)
+{
+    std::set<std::string> kept;
+    for (const std::string& header : headers) {
+        if (!isDriverKitHeader(header)) kept.insert(header);
+    }
+    return kept;
 }

@@ -16,7 +16,8 @@ struct ParseSettings {
 struct ParsedUnit {
     CXIndex index = nullptr;
     CXTranslationUnit unit = nullptr;
-    // The top-level header through which each file was first included.
+    // The top-level header through which each file was first included, named relative to the
+    // Windows headers ("winuser.h", "GL/gl.h").
     std::map<std::string, std::string> topHeaderOfFile;
     // Top-level headers that an error was reported in (through any file they included).
     std::set<std::string> headersWithErrors;
@@ -36,5 +37,11 @@ std::string topHeaderOf(const ParsedUnit& parsed, CXCursor cursor);
 // The header list as an include text.
 std::string includeText(const std::vector<std::string>& headers);
 
-// Every top-level header of the folder, windows.h first, then by name.
+// Every top-level header of the folder, windows.h first, then by name, then the headers of system
+// libraries in subfolders (named as an #include names them: "GL/gl.h"), then the driver kit's.
 std::vector<std::string> topLevelHeaders(const std::string& includeDir);
+
+// The driver kit's headers give functions only (the native API that ntdll exports): their types
+// and constants are kernel-mode ones.
+bool isDriverKitHeader(const std::string& header);
+std::set<std::string> withoutDriverKit(const std::set<std::string>& headers);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "tools/catalogue_generator/api_functions.h"
 #include "tools/catalogue_generator/data_file_writer.h"
 #include "tools/catalogue_generator/macro_constants.h"
+#include "tools/catalogue_generator/macro_functions.h"
 #include "tools/catalogue_generator/struct_types.h"
 
 namespace {
@@ -89,7 +92,26 @@ TEST(TypeSizes, FromTheCodesAlone)
     for (const Case& c : cases) EXPECT_EQ(definitionSize(c.definition, known), c.size) << c.definition;
 }
 
-TEST(VerifyFunctions, MatchesByteCountsAndFoldsAnsiAndWidePairs)
+FunctionCandidate candidate(const char* name, const char* parameters, std::int32_t byteCount,
+                            FunctionOrigin origin = FunctionOrigin::Prototype, const char* header = "winuser.h")
+{
+    FunctionCandidate c;
+    c.name = name;
+    c.parameters = parameters;
+    c.byteCount = byteCount;
+    c.origin = origin;
+    c.slotsKnown = true;
+    c.header = header;
+    return c;
+}
+
+std::string sortedText(std::vector<DataLine> lines)
+{
+    sortAndKeepFirst(lines);
+    return dataFileText(lines);
+}
+
+TEST(VerifyFunctions, MatchesByteCountsListsAnsiUnderThePlainNameAndWideUnderItsOwn)
 {
     ExportIndex exports;
     addExports(exports, {
@@ -100,31 +122,134 @@ TEST(VerifyFunctions, MatchesByteCountsAndFoldsAnsiAndWidePairs)
                             {"_ByOrdinal@0", "", "X.dll"},
                             {"_SoloA@0", "SoloA", "X.dll"},
                             {"_WideOnlyW@0", "WideOnlyW", "X.dll"},
+                            {"_Connect@4", "Connect", "X.dll"},
+                            {"_ConnectA@8", "ConnectA", "X.dll"},
+                            {"_ConnectW@8", "ConnectW", "X.dll"},
+                            {"_IsActive@0", "IsActive", "X.dll"},
+                            {"_Unproto@4", "Unproto", "X.dll"},
+                            {"_glBegin@4", "glBegin", "OPENGL32.dll"},
                         });
     std::map<std::string, FunctionCandidate> functions;
-    functions["MessageBoxA"] = {"MessageBoxA", "hWnd.l,lpText.l,lpCaption.l,uType.l", 16, ""};
-    functions["MessageBoxW"] = {"MessageBoxW", "hWnd.l,lpText.l,lpCaption.l,uType.l", 16, ""};
-    functions["Sleep"] = {"Sleep", "dwMilliseconds.l", 4, ""};
-    functions["Beep"] = {"Beep", "dwFreq.l", 4, ""};
-    functions["ByOrdinal"] = {"ByOrdinal", "", 0, ""};
-    functions["SoloA"] = {"SoloA", "", 0, ""};
-    functions["WideOnlyW"] = {"WideOnlyW", "", 0, ""};
-    functions["Missing"] = {"Missing", "", 0, ""};
-    functions["printf"] = {"printf", "", 0, "varargs (cdecl)"};
+    functions["MessageBoxA"] = candidate("MessageBoxA", "hWnd.l,lpText.l,lpCaption.l,uType.l", 16);
+    functions["MessageBoxW"] = candidate("MessageBoxW", "hWnd.l,lpText.l,lpCaption.l,uType.l", 16);
+    functions["Sleep"] = candidate("Sleep", "dwMilliseconds.l", 4);
+    functions["Beep"] = candidate("Beep", "dwFreq.l", 4);
+    functions["ByOrdinal"] = candidate("ByOrdinal", "", 0);
+    functions["SoloA"] = candidate("SoloA", "", 0);
+    functions["WideOnlyW"] = candidate("WideOnlyW", "", 0);
+    functions["Connect"] = candidate("Connect", "h.l", 4);
+    functions["ConnectA"] = candidate("ConnectA", "h.l,s.l", 8);
+    functions["ConnectW"] = candidate("ConnectW", "h.l,s.l", 8);
+    functions["IsActive"] = candidate("IsActive", "", 0, FunctionOrigin::EmptyParameterList);
+    functions["Unproto"] = candidate("Unproto", "", 0, FunctionOrigin::EmptyParameterList);
+    functions["glBegin"] = candidate("glBegin", "mode.l", 4, FunctionOrigin::Prototype, "GL/gl.h");
+    functions["Missing"] = candidate("Missing", "", 0);
+    functions["printf"] = candidate("printf", "", 0);
+    functions["printf"].leftOutReason = "varargs (cdecl)";
 
     const ApiResult result = verifyFunctions(functions, exports);
-    std::vector<DataLine> lines = result.lines;
-    sortAndKeepFirst(lines);
-    EXPECT_EQ(dataFileText(lines), "MessageBox|user32,A,hWnd.l,lpText.l,lpCaption.l,uType.l\r\n"
-                                   "Sleep|kernel32,,dwMilliseconds.l\r\n"
-                                   "SoloA|x,,\r\n"
-                                   "WideOnlyW|x,,\r\n");
+    EXPECT_EQ(sortedText(result.lines), "Connect|x,,h.l\r\n"
+                                        "ConnectA|x,,h.l,s.l\r\n"
+                                        "ConnectW|x,,h.l,s.l\r\n"
+                                        "glBegin|opengl32,,mode.l\r\n"
+                                        "IsActive|x,,\r\n"
+                                        "MessageBox|user32,A,hWnd.l,lpText.l,lpCaption.l,uType.l\r\n"
+                                        "MessageBoxW|user32,,hWnd.l,lpText.l,lpCaption.l,uType.l\r\n"
+                                        "Sleep|kernel32,,dwMilliseconds.l\r\n"
+                                        "SoloA|x,,\r\n"
+                                        "WideOnlyW|x,,\r\n");
     EXPECT_EQ(result.leftOut.at("byte count differs from the decorated import name"), 1);
     EXPECT_EQ(result.leftOut.at("exported by ordinal only"), 1);
     EXPECT_EQ(result.leftOut.at("not exported by a system DLL's import library"), 1);
+    EXPECT_EQ(result.leftOut.at("empty parameter list () without an @0 import"), 1);
     EXPECT_EQ(result.leftOut.at("varargs (cdecl)"), 1);
-    EXPECT_EQ(result.functionsPerLibrary.at("user32"), 1);
+    EXPECT_EQ(result.added.at(originText(FunctionOrigin::EmptyParameterList)), 1);
+    EXPECT_EQ(result.added.size(), 4u);  // W forms, the A form under its full name, (), GL/gl.h
+    EXPECT_EQ(result.functionsPerLibrary.at("user32"), 2);
     EXPECT_EQ(result.functionsPerLibrary.at("kernel32"), 1);
+}
+
+TEST(MacroFunctions, AddedOnlyWhereTheImportAgreesAndNoPrototypeIsUsable)
+{
+    ExportIndex exports;
+    addExports(exports, {
+                            {"_RtlMoveMemory@12", "RtlMoveMemory", "KERNEL32.dll"},
+                            {"_RtlZeroMemory@8", "RtlZeroMemory", "KERNEL32.dll"},
+                            {"_Declared@8", "Declared", "KERNEL32.dll"},
+                            {"_InterlockedIncrement@4", "InterlockedIncrement", "KERNEL32.dll"},
+                            {"_InterlockedCompareExchange64@20", "InterlockedCompareExchange64", "KERNEL32.dll"},
+                            {"_EnumProcesses@12", "EnumProcesses", "PSAPI.DLL"},
+                            {"_NtCurrentTeb@0", "NtCurrentTeb", "ntdll.dll"},
+                            {"_Inlined@4", "Inlined", "ntdll.dll"},
+                        });
+    std::map<std::string, FunctionCandidate> functions;
+    functions["Declared"] = candidate("Declared", "a.l,b.l", 8);
+    functions["K32EnumProcesses"] = candidate("K32EnumProcesses", "lpidProcess.l,cb.l,cbNeeded.l", 12);
+    for (const auto& [name, parameters, bytes] : {std::tuple{"_InterlockedIncrement", "Addend.l", 4},
+                                                  std::tuple{"_InterlockedCompareExchange64", "D.l,E_lo.l,E_hi.l,C_lo.l,C_hi.l", 20},
+                                                  std::tuple{"NtCurrentTeb", "", 0}, std::tuple{"Inlined", "a.l,b.l", 8}}) {
+        functions[name] = candidate(name, parameters, bytes);
+        functions[name].leftOutReason = notStdcallReason;
+    }
+    const std::vector<FunctionMacro> functionMacros = {
+        {"RtlMoveMemory", {"Destination", "Source", "Length"}},
+        {"RtlZeroMemory", {"Destination", "Length", "Extra"}},  // 12 bytes against the import's 8
+        {"Declared", {"x"}},                                  // the prototype wins
+        {"NotExported", {}},
+    };
+    auto rename = [](const char* from, const char* to) {
+        MacroToken token;
+        token.isIdentifier = true;
+        token.spelling = to;
+        return MacroDefinition{from, {token}};
+    };
+    const std::vector<MacroDefinition> objectMacros = {
+        rename("InterlockedIncrement", "_InterlockedIncrement"),
+        rename("InterlockedCompareExchangeAcquire64", "InterlockedCompareExchange64"),
+        rename("InterlockedCompareExchange64", "_InterlockedCompareExchange64"),
+        rename("EnumProcesses", "K32EnumProcesses"),
+        rename("Declared", "K32EnumProcesses"),
+        rename("Looping", "Looping2"),
+        rename("Looping2", "Looping"),
+    };
+    addMacroFunctions(functionMacros, objectMacros, exports, functions);
+
+    const ApiResult result = verifyFunctions(functions, exports);
+    EXPECT_EQ(sortedText(result.lines), "Declared|kernel32,,a.l,b.l\r\n"
+                                        "EnumProcesses|psapi,,lpidProcess.l,cb.l,cbNeeded.l\r\n"
+                                        "InterlockedCompareExchange64|kernel32,,D.l,E_lo.l,E_hi.l,C_lo.l,C_hi.l\r\n"
+                                        "InterlockedIncrement|kernel32,,Addend.l\r\n"
+                                        "NtCurrentTeb|ntdll,,\r\n"
+                                        "RtlMoveMemory|kernel32,,Destination.l,Source.l,Length.l\r\n");
+    EXPECT_EQ(result.added.at(originText(FunctionOrigin::FunctionMacro)), 1);
+    EXPECT_EQ(result.added.at(originText(FunctionOrigin::Renamed)), 3);
+    EXPECT_EQ(result.added.at(originText(FunctionOrigin::Intrinsic)), 1);
+}
+
+TEST(LibraryChoice, TheOriginalLibraryBeforeItsLaterReExport)
+{
+    // Who exports what: kernel32 re-exports advapi32's OpenThreadToken and forwards RtlMoveMemory
+    // to ntdll, gdi32 re-exports usp10's ScriptShape.
+    const std::map<std::string, std::vector<ImportedFunction>> exportsOf = {
+        {"libadvapi32.a", {{"_OpenThreadToken@16", "OpenThreadToken", "ADVAPI32.dll"}}},
+        {"libkernel32.a", {{"_OpenThreadToken@16", "OpenThreadToken", "KERNEL32.dll"}, {"_RtlMoveMemory@12", "RtlMoveMemory", "KERNEL32.dll"}}},
+        {"libntdll.a", {{"_RtlMoveMemory@12", "RtlMoveMemory", "ntdll.dll"}}},
+        {"libgdi32.a", {{"_ScriptShape@40", "ScriptShape", "GDI32.dll"}}},
+        {"libusp10.a", {{"_ScriptShape@40", "ScriptShape", "USP10.dll"}}},
+    };
+    ExportIndex exports;
+    for (const std::string& archive : libraryPriorityOrder({"libusp10.a", "libkernel32.a", "libgdi32.a", "libadvapi32.a", "libntdll.a"})) {
+        addExports(exports, exportsOf.at(archive));
+    }
+    EXPECT_EQ(exports.bySymbol.at("_OpenThreadToken@16").library, "advapi32");
+    EXPECT_EQ(exports.bySymbol.at("_ScriptShape@40").library, "usp10");
+    EXPECT_EQ(exports.bySymbol.at("_RtlMoveMemory@12").library, "kernel32");
+
+    std::map<std::string, FunctionCandidate> functions;
+    functions["OpenThreadToken"] = candidate("OpenThreadToken", "a.l,b.l,c.l,d.l", 16);
+    functions["RtlMoveMemory"] = candidate("RtlMoveMemory", "a.l,b.l,c.l", 12);
+    functions["ScriptShape"] = candidate("ScriptShape", "a.l,b.l,c.l,d.l,e.l,f.l,g.l,h.l,i.l,j.l", 40);
+    EXPECT_EQ(verifyFunctions(functions, exports).added.at("kept from the original library, not its later re-export"), 2);
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ TEST(ImportLibrary, ReadsDecoratedNamesExportNamesAndTheDll)
         {"libuser32.a", "_MessageBoxA@16", "MessageBoxA", "USER32.dll"},
         {"libwinspool.a", "_OpenPrinterA@12", "OpenPrinterA", "WINSPOOL.DRV"},
         {"libuser32.a", "_wsprintfA", "wsprintfA", "USER32.dll"},
+        // Marked DATA (no thunk) so as not to clash with the intrinsic, yet a stdcall function.
+        {"libkernel32.a", "_InterlockedIncrement@4", "InterlockedIncrement", "KERNEL32.dll"},
     };
     for (const Case& c : cases) {
         const std::vector<ImportedFunction> functions = readArchive(c.archive);
