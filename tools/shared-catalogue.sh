@@ -35,7 +35,7 @@ summary="$shared/catalogue_summary.txt"
 fingerprint_file="$data/.inputs"
 fingerprint=$(
   {
-    find "$mingw/include" -maxdepth 1 -name '*.h' -printf '%p %s %T@\n'
+    find "$mingw/include" -maxdepth 2 -name '*.h' -printf '%p %s %T@\n'
     find "$mingw/lib" -maxdepth 1 -name 'lib*.a' -printf '%p %s %T@\n'
     find "$generator" "$resource_dir" -maxdepth 0 -printf '%p %s %T@\n'
   } | LC_ALL=C sort | sha256sum
