@@ -1,6 +1,15 @@
 #include "catalogue/catalogue.h"
 
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the byte scan of the data-file reader expects little-endian words"
+#endif
 
 namespace {
 
@@ -9,6 +18,55 @@ constexpr char lineFeed = '\n';
 constexpr char fieldSeparator = '|';
 constexpr std::string_view lineEnd = "\r\n";
 
+// Lines are read in one pass that stops at both a "|" and a CR, several bytes at a time (the C
+// runtime of the Windows build looks for a byte one byte at a time).
+#if defined(__SSE2__)
+// The first "|" or CR in [from, end), or end.
+const char* findBarOrCarriageReturn(const char* from, const char* end)
+{
+    const __m128i carriageReturns = _mm_set1_epi8(carriageReturn);
+    const __m128i separators = _mm_set1_epi8(fieldSeparator);
+    while (static_cast<std::size_t>(end - from) >= sizeof(__m128i)) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int marks = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturns), _mm_cmpeq_epi8(bytes, separators)));
+        if (marks != 0) return from + __builtin_ctz(static_cast<unsigned>(marks));
+        from += sizeof(__m128i);
+    }
+    while (from < end && *from != carriageReturn && *from != fieldSeparator) ++from;
+    return from;
+}
+#else
+using Word = std::uint64_t;
+constexpr Word everyByteLow = 0x0101010101010101ULL;
+constexpr Word everyByteHigh = 0x8080808080808080ULL;
+
+// The high bit of each byte of word that equals the byte repeated in pattern. A borrow can also
+// mark a byte above a true match, so only the lowest mark is certain.
+constexpr Word bytesEqual(Word word, Word pattern)
+{
+    const Word difference = word ^ pattern;
+    return (difference - everyByteLow) & ~difference & everyByteHigh;
+}
+
+// The first "|" or CR in [from, end), or end; without SSE2, eight bytes at a time in a word.
+const char* findBarOrCarriageReturn(const char* from, const char* end)
+{
+    constexpr Word carriageReturns = everyByteLow * static_cast<unsigned char>(carriageReturn);
+    constexpr Word separators = everyByteLow * static_cast<unsigned char>(fieldSeparator);
+    while (static_cast<std::size_t>(end - from) >= sizeof(Word)) {
+        Word word;
+        std::memcpy(&word, from, sizeof word);
+        const Word marks = bytesEqual(word, carriageReturns) | bytesEqual(word, separators);
+        // Bytes are loaded little-endian: the lowest mark is the first match.
+        if (marks != 0) return from + __builtin_ctzll(marks) / 8;
+        from += sizeof word;
+    }
+    while (from < end && *from != carriageReturn && *from != fieldSeparator) ++from;
+    return from;
+}
+#endif
+
 void appendToField(Catalogue& catalogue, LineField field, std::string_view bytes)
 {
     if (bytes.empty()) return;
@@ -16,15 +74,40 @@ void appendToField(Catalogue& catalogue, LineField field, std::string_view bytes
     else if (field == LineField::Definition) catalogue.definitions.append(bytes);
 }
 
-void endLine(Catalogue& catalogue, CatalogueReader& reader)
+void countLine(Catalogue& catalogue, CatalogueReader& reader)
 {
-    catalogue.names.append(lineEnd);
-    catalogue.definitions.append(lineEnd);
     ++catalogue.entryCount;
     catalogue.nameStarts.push_back(static_cast<std::uint32_t>(catalogue.names.size()));
     catalogue.definitionStarts.push_back(static_cast<std::uint32_t>(catalogue.definitions.size()));
     reader.field = LineField::Name;
     reader.lineOpen = false;
+}
+
+void endLine(Catalogue& catalogue, CatalogueReader& reader)
+{
+    catalogue.names.append(lineEnd);
+    catalogue.definitions.append(lineEnd);
+    countLine(catalogue, reader);
+}
+
+// The line's last field ends at a CR-LF in the same block: it is copied together with its CR-LF.
+void endLineWith(Catalogue& catalogue, CatalogueReader& reader, std::string_view lastFieldAndLineEnd)
+{
+    switch (reader.field) {
+    case LineField::Name:
+        catalogue.names.append(lastFieldAndLineEnd);
+        catalogue.definitions.append(lineEnd);
+        break;
+    case LineField::Definition:
+        catalogue.names.append(lineEnd);
+        catalogue.definitions.append(lastFieldAndLineEnd);
+        break;
+    case LineField::Ignored:
+        catalogue.names.append(lineEnd);
+        catalogue.definitions.append(lineEnd);
+        break;
+    }
+    countLine(catalogue, reader);
 }
 
 std::string_view lineOf(const std::string& text, const std::vector<std::uint32_t>& starts,
@@ -60,37 +143,50 @@ void clearCatalogue(Catalogue& catalogue)
 void appendCatalogueBytes(Catalogue& catalogue, CatalogueReader& reader, std::string_view block)
 {
     if (catalogue.nameStarts.empty()) clearCatalogue(catalogue);
-    const char* const data = block.data();
-    const std::size_t size = block.size();
-    std::size_t at = 0;
-    while (at < size) {
-        if (reader.pendingCarriageReturn) {
-            reader.pendingCarriageReturn = false;
-            if (data[at] == lineFeed) {
-                endLine(catalogue, reader);
-                ++at;
-                continue;
-            }
+    const char* scan = block.data();
+    const char* const end = scan + block.size();
+    if (scan == end) return;
+    if (reader.pendingCarriageReturn) {
+        reader.pendingCarriageReturn = false;
+        if (*scan == lineFeed) {
+            endLine(catalogue, reader);
+            ++scan;
+        } else {
             // A lone CR is an ordinary character of the line.
             appendToField(catalogue, reader.field, std::string_view(&carriageReturn, 1));
         }
-        // Up to the next CR the line holds only field text and bars: memchr finds both fast.
-        const void* carriage = std::memchr(data + at, carriageReturn, size - at);
-        const std::size_t segmentEnd = carriage ? static_cast<std::size_t>(static_cast<const char*>(carriage) - data) : size;
-        if (segmentEnd > at) reader.lineOpen = true;
-        while (reader.field != LineField::Ignored) {
-            const void* bar = std::memchr(data + at, fieldSeparator, segmentEnd - at);
-            if (!bar) break;
-            const std::size_t barAt = static_cast<std::size_t>(static_cast<const char*>(bar) - data);
-            appendToField(catalogue, reader.field, block.substr(at, barAt - at));
-            reader.field = reader.field == LineField::Name ? LineField::Definition : LineField::Ignored;
-            at = barAt + 1;
-        }
-        appendToField(catalogue, reader.field, block.substr(at, segmentEnd - at));
-        if (segmentEnd == size) break;
-        reader.pendingCarriageReturn = true;
+    }
+    // One pass: each stop is at a bar or a CR, and the bytes between two stops are copied once.
+    const char* fieldStart = scan;
+    for (;;) {
+        const char* const stop = findBarOrCarriageReturn(scan, end);
+        if (stop == end) break;
         reader.lineOpen = true;
-        at = segmentEnd + 1;
+        if (*stop == fieldSeparator) {
+            if (reader.field != LineField::Ignored) {
+                appendToField(catalogue, reader.field, std::string_view(fieldStart, static_cast<std::size_t>(stop - fieldStart)));
+                reader.field = reader.field == LineField::Name ? LineField::Definition : LineField::Ignored;
+                fieldStart = stop + 1;
+            }
+            scan = stop + 1;
+            continue;
+        }
+        if (stop + 1 < end && stop[1] != lineFeed) {
+            scan = stop + 1;  // a lone CR stays in the field's text
+            continue;
+        }
+        if (stop + 1 == end) {
+            appendToField(catalogue, reader.field, std::string_view(fieldStart, static_cast<std::size_t>(stop - fieldStart)));
+            reader.pendingCarriageReturn = true;
+            return;
+        }
+        scan = stop + lineEnd.size();
+        endLineWith(catalogue, reader, std::string_view(fieldStart, static_cast<std::size_t>(scan - fieldStart)));
+        fieldStart = scan;
+    }
+    if (fieldStart < end) {
+        appendToField(catalogue, reader.field, std::string_view(fieldStart, static_cast<std::size_t>(end - fieldStart)));
+        reader.lineOpen = true;
     }
 }
 

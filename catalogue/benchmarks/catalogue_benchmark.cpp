@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/declaration_renderer.h"
@@ -73,18 +74,19 @@ void BM_LoadCatalogue(benchmark::State& state)
     setThroughput(state, generatedFile().size());
 }
 
-// Best of a few runs, in seconds.
+// Median of many runs, in seconds: the machine is shared, so single runs are noisy.
 template <typename Work>
-double bestTime(Work work)
+double medianTime(Work work)
 {
-    constexpr int runs = 20;
-    double best = 1e9;
+    constexpr int runs = 41;
+    std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    return best;
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[runs / 2];
 }
 
 void BM_RenderAllEntries(benchmark::State& state)
@@ -114,10 +116,10 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     Catalogue catalogue;
-    const double memchrSeconds = bestTime([] { benchmark::DoNotOptimize(countLinesWithMemchr(generatedFile())); });
-    const double loadSeconds = bestTime([&] { loadInBlocks(catalogue, generatedFile()); });
+    const double memchrSeconds = medianTime([] { benchmark::DoNotOptimize(countLinesWithMemchr(generatedFile())); });
+    const double loadSeconds = medianTime([&] { loadInBlocks(catalogue, generatedFile()); });
     const double megabytes = static_cast<double>(generatedFile().size()) / 1e6;
-    std::printf("\n%d entries, %.1f MB: load %.2f ms (%.0f MB/s, %.1f M entries/s), memchr pass %.2f ms; "
+    std::printf("\nMedians of 41 runs. %d entries, %.1f MB: load %.2f ms (%.0f MB/s, %.1f M entries/s), memchr pass %.2f ms; "
                 "load takes %.1f times a memchr pass\n",
                 entryCount, megabytes, loadSeconds * 1e3, megabytes / loadSeconds, entryCount / loadSeconds / 1e6,
                 memchrSeconds * 1e3, loadSeconds / memchrSeconds);
