@@ -75,6 +75,18 @@ void repaintNow(HWND window) {
     virtualListApi.UpdateWindow(window);
 }
 
+// The bar already holds these values: every bar is set with SIF_DISABLENOSCROLL, so its enabled
+// state follows from them too, and setting them again would change nothing but cost a redraw of the
+// bar, which under a visual theme takes several paints of the whole list.
+bool scrollBarHolds(HWND window, int bar, const SCROLLINFO& wanted) {
+    SCROLLINFO current{};
+    current.cbSize = sizeof current;
+    current.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (!virtualListApi.GetScrollInfo(window, bar, &current)) return false;
+    return current.nMin == wanted.nMin && current.nMax == wanted.nMax && current.nPage == wanted.nPage &&
+           current.nPos == wanted.nPos;
+}
+
 void setScrollBar(HWND window, int bar, std::int32_t maximum, std::int32_t page, std::int32_t position) {
     SCROLLINFO info{};
     info.cbSize = sizeof info;
@@ -83,7 +95,16 @@ void setScrollBar(HWND window, int bar, std::int32_t maximum, std::int32_t page,
     info.nMax = maximum;
     info.nPage = static_cast<UINT>(std::max(0, page));
     info.nPos = position;
+    if (scrollBarHolds(window, bar, info)) return;
     virtualListApi.SetScrollInfo(window, bar, &info, TRUE);
+}
+
+void setScrollPosition(HWND window, int bar, std::int32_t position) {
+    SCROLLINFO current{};
+    current.cbSize = sizeof current;
+    current.fMask = SIF_POS;
+    if (virtualListApi.GetScrollInfo(window, bar, &current) && current.nPos == position) return;
+    virtualListApi.SetScrollPos(window, bar, position, TRUE);
 }
 
 void setVerticalScrollBar(const VirtualListBox& box) {
@@ -106,7 +127,7 @@ void applyMove(VirtualListBox& box, const ListMove& move) {
     if (move.scroll == ScrollUpdate::scrollInfo) {
         setVerticalScrollBar(box);
     } else if (move.scroll == ScrollUpdate::scrollPos) {
-        virtualListApi.SetScrollPos(box.window, SB_VERT, box.topIndex, TRUE);
+        setScrollPosition(box.window, SB_VERT, box.topIndex);
     }
     if (move.repaint) repaintNow(box.window);
 }

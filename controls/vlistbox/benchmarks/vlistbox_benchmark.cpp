@@ -1,10 +1,14 @@
 // Filling, one full paint and a key-down End, for the virtual list box and a standard LISTBOX
-// holding the same items, at three list sizes.
+// holding the same items, at three list sizes; and, as the floor of a refresh and of End, what the
+// system takes to redraw one scroll bar whose position changed.
 
 #include <windows.h>
 
+#include <uxtheme.h>
+
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/vlistbox/virtual_list_box.h"
@@ -78,16 +82,60 @@ double keyEnd(HWND window) {
     return total / endRepeats;
 }
 
+// The system's own redraw of the list's vertical scroll bar, with the thumb moving by one line
+// each time; the list's values are put back afterwards.
+double scrollBarRedraw(HWND window) {
+    SCROLLINFO saved{};
+    saved.cbSize = sizeof saved;
+    saved.fMask = SIF_ALL;
+    GetScrollInfo(window, SB_VERT, &saved);
+    SCROLLINFO info = saved;
+    info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+    const LARGE_INTEGER start = now();
+    for (int i = 0; i < paintRepeats; ++i) {
+        info.nPos = saved.nPos + (i % 2 == 0 ? 1 : 0);
+        SetScrollInfo(window, SB_VERT, &info, TRUE);
+    }
+    const double each = millisecondsSince(start) / paintRepeats;
+    saved.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+    SetScrollInfo(window, SB_VERT, &saved, TRUE);
+    return each;
+}
+
+// The same redraw on a plain window with a vertical scroll bar, drawn with the visual theme and
+// then, after the window's theme is switched off, without it: shows where the bar's cost lies.
+void printScrollBarProbe(HWND parent) {
+    HWND probe = CreateWindowExA(WS_EX_CLIENTEDGE, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, gap, gap,
+                                 listWidth, listHeight, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+    info.nMax = 9999;
+    info.nPage = 30;
+    SetScrollInfo(probe, SB_VERT, &info, TRUE);
+    pump();
+    const double themed = scrollBarRedraw(probe);
+    SetWindowTheme(probe, L"", L"");
+    pump();
+    const double plain = scrollBarRedraw(probe);
+    DestroyWindow(probe);
+    pump();
+    std::printf("\nProbe, one SetScrollInfo with redraw on a plain child window: %.3f ms with the visual theme, "
+                "%.3f ms with the window's theme off\n", themed, plain);
+}
+
 struct Figures {
     double fill = 0;
     double paint = 0;
     double end = 0;
+    double scrollBar = 0;
 };
 
 // The paint and End figures of a filled list with its first item selected; the list goes after.
 Figures measureViewAndDestroy(HWND list, Figures figures) {
     figures.paint = fullPaint(list);
     figures.end = keyEnd(list);
+    figures.scrollBar = scrollBarRedraw(list);
     DestroyWindow(list);
     pump();
     return figures;
@@ -152,19 +200,32 @@ int main() {
     measureVirtualList(parent, warmUp, 1000);
     measureStandardList(parent, warmUp);
 
+    std::vector<std::pair<int, Figures>> own;
     std::printf("Times in milliseconds; ratio = LISTBOX / virtual list box.\n");
     std::printf("%10s | %-29s | %-29s | %-29s\n", "", "SETITEMS+REFRESH vs fill", "one full paint", "key-down End");
     std::printf("%10s | %9s %9s %9s | %9s %9s %9s | %9s %9s %9s\n", "items", "virtual", "LISTBOX", "ratio",
                 "virtual", "LISTBOX", "ratio", "virtual", "LISTBOX", "ratio");
     for (const int count : itemCounts) {
         const std::string text = categoryText(count);
-        const Figures own = measureVirtualList(parent, text, count);
+        const Figures virtualList = measureVirtualList(parent, text, count);
         const Figures standard = measureStandardList(parent, text);
-        std::printf("%10d | %9.3f %9.1f %9.1f | %9.3f %9.3f %9.2f | %9.3f %9.3f %9.2f\n", count, own.fill,
-                    standard.fill, standard.fill / own.fill, own.paint, standard.paint, standard.paint / own.paint,
-                    own.end, standard.end, standard.end / own.end);
+        own.emplace_back(count, virtualList);
+        std::printf("%10d | %9.3f %9.1f %9.1f | %9.3f %9.3f %9.2f | %9.3f %9.3f %9.2f\n", count, virtualList.fill,
+                    standard.fill, standard.fill / virtualList.fill, virtualList.paint, standard.paint,
+                    standard.paint / virtualList.paint, virtualList.end, standard.end, standard.end / virtualList.end);
         std::fflush(stdout);
     }
+    // A refresh and End each paint once and move the scroll bar once; the bar's redraw is the
+    // system's, so one paint plus one bar redraw is the least either can cost.
+    std::printf("\nThe virtual list box beside its floor (one full paint + one scroll bar redraw), ms:\n");
+    std::printf("%10s | %9s %9s %9s | %16s %12s | %12s %12s\n", "items", "paint", "bar", "floor",
+                "SETITEMS+REFRESH", "/floor", "End", "/floor");
+    for (const auto& [count, figures] : own) {
+        const double floor = figures.paint + figures.scrollBar;
+        std::printf("%10d | %9.3f %9.3f %9.3f | %16.3f %12.2f | %12.3f %12.2f\n", count, figures.paint,
+                    figures.scrollBar, floor, figures.fill, figures.fill / floor, figures.end, figures.end / floor);
+    }
+    printScrollBarProbe(parent);
     DestroyWindow(parent);
     return 0;
 }
