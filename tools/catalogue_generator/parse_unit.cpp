@@ -1,7 +1,6 @@
 #include "tools/catalogue_generator/parse_unit.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 
 #include "tools/catalogue_generator/clang_text.h"
@@ -144,7 +143,11 @@ std::vector<std::string> topLevelHeaders(const std::string& includeDir)
     return headers;
 }
 
-bool isDriverKitHeader(const std::string& header) { return header.compare(0, std::strlen(driverKitFolder) + 1, std::string(driverKitFolder) + "/") == 0; }
+bool isDriverKitHeader(const std::string& header)
+{
+    const std::string folder = std::string(driverKitFolder) + "/";
+    return header.compare(0, folder.size(), folder) == 0;
+}
 
 std::set<std::string> withoutDriverKit(const std::set<std::string>& headers)
 {

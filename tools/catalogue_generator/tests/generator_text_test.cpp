@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "tools/catalogue_generator/api_functions.h"
 #include "tools/catalogue_generator/data_file_writer.h"
 #include "tools/catalogue_generator/macro_constants.h"
 #include "tools/catalogue_generator/macro_functions.h"
+#include "tools/catalogue_generator/parse_unit.h"
 #include "tools/catalogue_generator/struct_types.h"
 
 namespace {
@@ -250,6 +252,25 @@ TEST(LibraryChoice, TheOriginalLibraryBeforeItsLaterReExport)
     functions["RtlMoveMemory"] = candidate("RtlMoveMemory", "a.l,b.l,c.l", 12);
     functions["ScriptShape"] = candidate("ScriptShape", "a.l,b.l,c.l,d.l,e.l,f.l,g.l,h.l,i.l,j.l", 40);
     EXPECT_EQ(verifyFunctions(functions, exports).added.at("kept from the original library, not its later re-export"), 2);
+}
+
+TEST(ParseUnit, HeadersOfSystemLibrariesInSubfoldersFollowTheTopLevelOnes)
+{
+    const std::vector<std::string> headers = topLevelHeaders(std::string(VIEWER_MINGW_LIBRARIES) + "/../include");
+    ASSERT_FALSE(headers.empty());
+    EXPECT_EQ(headers.front(), "windows.h");
+    auto at = [&](const char* header) { return std::find(headers.begin(), headers.end(), header) - headers.begin(); };
+    const auto count = static_cast<std::ptrdiff_t>(headers.size());
+    EXPECT_LT(at("winuser.h"), at("GL/gl.h"));
+    EXPECT_LT(at("GL/gl.h"), at("GL/glu.h"));
+    EXPECT_LT(at("GL/glu.h"), at("ddk/wdm.h"));
+    EXPECT_LT(at("ddk/wdm.h"), count);
+    EXPECT_EQ(at("GL/glaux.h"), count);  // glaux is no system library
+
+    EXPECT_TRUE(isDriverKitHeader("ddk/wdm.h"));
+    EXPECT_FALSE(isDriverKitHeader("GL/gl.h"));
+    EXPECT_FALSE(isDriverKitHeader("ddkwhatever.h"));
+    EXPECT_EQ(withoutDriverKit({"winuser.h", "ddk/wdm.h", "GL/gl.h"}), (std::set<std::string>{"winuser.h", "GL/gl.h"}));
 }
 
 }  // namespace
