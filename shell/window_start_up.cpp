@@ -14,6 +14,12 @@
 namespace {
 
 PreTranslateHook preTranslateHook = nullptr;
+StartUpPhaseHook startUpPhaseHook = nullptr;
+
+void phaseDone(const char* phase)
+{
+    if (startUpPhaseHook) startUpPhaseHook(phase);
+}
 
 bool isDeliveredToSlots(UINT message)
 {
@@ -41,6 +47,11 @@ void placeMainWindow()
 }
 
 }  // namespace
+
+void setStartUpPhaseHook(StartUpPhaseHook hook)
+{
+    startUpPhaseHook = hook;
+}
 
 void setPreTranslateHook(PreTranslateHook hook)
 {
@@ -73,7 +84,9 @@ void runProgram()
     registerFormClass(instance);
     buildPreviewTables();
     bindIconButtonGroup();
+    phaseDone("form class, preview tables, icon-button binding");
     decideThemes();
+    phaseDone("theme decision");
     bindSettingsFileGroup();
     bindNavigationGroup();
     bindVirtualListGroup();
@@ -81,10 +94,13 @@ void runProgram()
     lastPreviewedIndex = -1;
     buildAboutText();
     describeFonts();
+    phaseDone("other binding, list class, About text, fonts");
     startUp();
+    phaseDone("settings, language, data-file check");
 
     createWindows(instance);
     fillNavigationRecords();
+    phaseDone("window creation");
     setUpInitialView();
     installTypeAheadSubclass();
     addToolTips();
@@ -92,8 +108,10 @@ void runProgram()
     restoreFocus(mainNavigation);
     refreshPreview();
     setPreTranslateHook(navigatorHook);
+    phaseDone("initial view with first preview");
     placeMainWindow();
     showWindow(forms.mainForm);
+    phaseDone(lastStartUpPhase);
 
     runMessageLoop();
     ExitProcess(0);

@@ -13,5 +13,12 @@ void setPreTranslateHook(PreTranslateHook hook);
 // Runs until WM_QUIT; returns its exit code.
 int runMessageLoop();
 
+// Told the name of each start-up phase as it ends. The shipped program sets none; the start-up
+// benchmark's build of the viewer sets one that times the phases.
+using StartUpPhaseHook = void (*)(const char* phase);
+// The phase after which the main window is shown and painted; the message loop follows.
+inline constexpr char lastStartUpPhase[] = "placing, showing and first paint";
+void setStartUpPhaseHook(StartUpPhaseHook hook);
+
 // The whole program: start-up sequence, main window shown, message loop. Ends the process.
 [[noreturn]] void runProgram();

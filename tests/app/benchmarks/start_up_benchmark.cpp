@@ -1,12 +1,16 @@
 // Prints how long the viewer takes from process start until its main window is shown and idle
-// with a 50,000-entry Constants.txt, beside the same for a program that shows one empty window,
-// and the viewer's peak working set beside the size of the data it loaded.
+// with a 50,000-entry Constants.txt, beside two yardsticks measured in the same run: a program that
+// shows one empty window, and the floor program, which makes the viewer's windows and controls
+// but does nothing else. Also the peak working sets beside the size of the data the viewer loaded,
+// and the viewer's start-up phases as its benchmark build times them from inside.
 #include <windows.h>
 
 #include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,15 +18,25 @@
 
 namespace {
 
-constexpr int runs = 7;
+constexpr int runs = 15;
 constexpr int entryCount = 50000;
+constexpr char viewerTitle[] = "Kiv DAZ Ivudaz V1.6";
+constexpr char phasedViewerName[] = "phased_viewer.exe";
+constexpr char phasesFileName[] = "start_up_phases.txt";
+constexpr double mebibyte = 1024.0 * 1024.0;
 
-double secondsSince(const LARGE_INTEGER& start)
+double millisecondsBetween(LONGLONG from, LONGLONG to)
 {
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
+    LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return 1000.0 * static_cast<double>(to - from) / static_cast<double>(frequency.QuadPart);
+}
+
+LONGLONG counterNow()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
 }
 
 std::string largeConstants()
@@ -35,20 +49,20 @@ std::string largeConstants()
 }
 
 struct Sample {
-    double seconds = 0;
+    LONGLONG begin = 0;
+    double milliseconds = 0;
     SIZE_T peakWorkingSet = 0;
 };
 
 template <typename Start>
 Sample measure(const char* title, Start start)
 {
-    LARGE_INTEGER begin;
-    QueryPerformanceCounter(&begin);
+    Sample sample;
+    sample.begin = counterNow();
     ProgramRun run = start();
     HWND window = waitForWindow(run, title);
     WaitForInputIdle(run.process.hProcess, defaultTimeoutMs);
-    Sample sample;
-    sample.seconds = secondsSince(begin);
+    sample.milliseconds = millisecondsBetween(sample.begin, counterNow());
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof(counters);
     if (GetProcessMemoryInfo(run.process.hProcess, &counters, sizeof(counters))) {
@@ -61,8 +75,42 @@ Sample measure(const char* title, Start start)
 
 double median(std::vector<double> values)
 {
+    if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+struct Series {
+    std::vector<double> times;
+    std::vector<double> peaks;
+    void add(const Sample& sample)
+    {
+        times.push_back(sample.milliseconds);
+        peaks.push_back(static_cast<double>(sample.peakWorkingSet) / mebibyte);
+    }
+};
+
+// Each phase's share, in the order the program went through them: from the benchmark's start of
+// the process to the first mark, then from mark to mark, then from the last mark until idle.
+using PhaseTimes = std::vector<std::pair<std::string, double>>;
+
+PhaseTimes phasesOf(const AppFolder& app, const Sample& sample)
+{
+    PhaseTimes phases;
+    const std::optional<std::string> text = readFileIn(app, phasesFileName);
+    if (!text) return phases;
+    std::istringstream lines(*text);
+    LONGLONG previous = sample.begin;
+    LONGLONG counter = 0;
+    std::string phase;
+    while (lines >> counter && std::getline(lines >> std::ws, phase)) {
+        phases.emplace_back(phase, millisecondsBetween(previous, counter));
+        previous = counter;
+    }
+    const double marked = millisecondsBetween(sample.begin, previous);
+    phases.emplace_back("until the message loop is idle", sample.milliseconds - marked);
+    removeFileIn(app, phasesFileName);
+    return phases;
 }
 
 }  // namespace
@@ -72,28 +120,53 @@ int main()
     AppFolder app;
     const std::string constants = largeConstants();
     writeFileIn(app, "Constants.txt", constants);
+    CopyFileA(windowsPathOf(PHASED_VIEWER_PATH).c_str(), pathIn(app, phasedViewerName).c_str(), FALSE);
     const std::string minimal = windowsPathOf(MINIMAL_WINDOW_PATH);
+    const std::string floor = windowsPathOf(FLOOR_WINDOW_PATH);
+    const std::string phasedViewer = pathIn(app, phasedViewerName);
 
-    std::vector<double> viewerTimes, minimalTimes;
-    SIZE_T peak = 0;
-    SIZE_T minimalPeak = 0;
+    Series viewer, floorProgram, minimalProgram, phased;
+    std::vector<std::string> phaseOrder;
+    std::map<std::string, std::vector<double>> phaseTimes;
     for (int i = 0; i < runs; ++i) {
-        const Sample viewer = measure("Kiv DAZ Ivudaz V1.6", [&] { return ProgramRun(app); });
-        viewerTimes.push_back(viewer.seconds);
-        peak = std::max(peak, viewer.peakWorkingSet);
-        const Sample yardstick =
-            measure("Minimal window", [&] { return ProgramRun(minimal, "\"" + minimal + "\"", app.path); });
-        minimalTimes.push_back(yardstick.seconds);
-        minimalPeak = std::max(minimalPeak, yardstick.peakWorkingSet);
+        viewer.add(measure(viewerTitle, [&] { return ProgramRun(app); }));
+        floorProgram.add(measure("Floor window", [&] { return ProgramRun(floor, "\"" + floor + "\"", app.path); }));
+        minimalProgram.add(
+            measure("Minimal window", [&] { return ProgramRun(minimal, "\"" + minimal + "\"", app.path); }));
+        const Sample sample =
+            measure(viewerTitle, [&] { return ProgramRun(phasedViewer, "\"" + phasedViewer + "\"", app.path); });
+        phased.add(sample);
+        for (const auto& [phase, milliseconds] : phasesOf(app, sample)) {
+            if (phaseTimes.find(phase) == phaseTimes.end()) phaseOrder.push_back(phase);
+            phaseTimes[phase].push_back(milliseconds);
+        }
     }
-    const double viewerMedian = median(viewerTimes);
-    const double minimalMedian = median(minimalTimes);
-    std::printf("start-up until shown and idle, median of %d runs\n", runs);
-    std::printf("  viewer, %d constants:  %8.1f ms\n", entryCount, viewerMedian * 1000);
-    std::printf("  minimal window:        %8.1f ms\n", minimalMedian * 1000);
-    std::printf("  ratio:                 %8.2f\n", viewerMedian / minimalMedian);
-    std::printf("peak working set, viewer:  %6.1f MiB\n", static_cast<double>(peak) / (1024.0 * 1024.0));
-    std::printf("peak working set, minimal: %6.1f MiB\n", static_cast<double>(minimalPeak) / (1024.0 * 1024.0));
-    std::printf("Constants.txt size:        %6.1f MiB\n", static_cast<double>(constants.size()) / (1024.0 * 1024.0));
+    const double viewerMedian = median(viewer.times);
+    const double floorMedian = median(floorProgram.times);
+    const double minimalMedian = median(minimalProgram.times);
+    std::printf("start-up until shown and idle, medians of %d runs, the programs taking turns\n", runs);
+    std::printf("  viewer, %d constants:  %8.1f ms\n", entryCount, viewerMedian);
+    std::printf("  floor program:          %8.1f ms\n", floorMedian);
+    std::printf("  minimal window:         %8.1f ms\n", minimalMedian);
+    std::printf("  viewer / floor:         %8.2f\n", viewerMedian / floorMedian);
+    std::printf("  viewer / minimal:       %8.2f\n", viewerMedian / minimalMedian);
+    std::printf("  floor / minimal:        %8.2f\n", floorMedian / minimalMedian);
+
+    const double dataSize = static_cast<double>(constants.size()) / mebibyte;
+    const double viewerPeak = median(viewer.peaks);
+    const double floorPeak = median(floorProgram.peaks);
+    std::printf("peak working set, medians\n");
+    std::printf("  viewer:                 %8.1f MiB\n", viewerPeak);
+    std::printf("  floor program:          %8.1f MiB\n", floorPeak);
+    std::printf("  minimal window:         %8.1f MiB\n", median(minimalProgram.peaks));
+    std::printf("  Constants.txt size:     %8.1f MiB\n", dataSize);
+    std::printf("  viewer - floor:         %8.1f MiB = %.2f x the data file\n", viewerPeak - floorPeak,
+                (viewerPeak - floorPeak) / dataSize);
+
+    std::printf("start-up phases of the viewer's benchmark build, medians (its start-up: %.1f ms)\n",
+                median(phased.times));
+    for (const std::string& phase : phaseOrder) {
+        std::printf("  %-48s %8.1f ms\n", phase.c_str(), median(phaseTimes[phase]));
+    }
     return 0;
 }

@@ -1,0 +1,111 @@
+// Prints what a category switch costs in the viewer with the shipped data files (a click on a
+// category button until every window it changed has painted and the window answers again), beside
+// a full repaint of the main window with all its controls in the same run. Medians.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/driver/driver.h"
+
+namespace {
+
+constexpr int rounds = 15;
+constexpr char viewerTitle[] = "Kiv DAZ Ivudaz V1.6";
+constexpr UINT allPaintsNow = RDW_ALLCHILDREN | RDW_UPDATENOW;
+constexpr UINT fullRepaint = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW;
+
+LONGLONG counterNow()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+double millisecondsSince(LONGLONG start)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(counterNow() - start) / static_cast<double>(frequency.QuadPart);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The click runs the whole switch inside the viewer before it returns; the paints it left pending
+// (the preview's) are then drawn, and an empty message shows the window answering again.
+double timedSwitch(HWND window, HWND button)
+{
+    const LONGLONG start = counterNow();
+    SendMessageA(button, BM_CLICK, 0, 0);
+    RedrawWindow(window, nullptr, nullptr, allPaintsNow);
+    SendMessageA(window, WM_NULL, 0, 0);
+    return millisecondsSince(start);
+}
+
+double timedRepaint(HWND window, UINT flags)
+{
+    const LONGLONG start = counterNow();
+    RedrawWindow(window, nullptr, nullptr, flags);
+    SendMessageA(window, WM_NULL, 0, 0);
+    return millisecondsSince(start);
+}
+
+}  // namespace
+
+int main()
+{
+    AppFolder app;
+    ProgramRun run(app);
+    HWND window = waitForWindow(run, viewerTitle);
+    if (!window) {
+        std::printf("the viewer did not show its window\n");
+        return 1;
+    }
+    WaitForInputIdle(run.process.hProcess, defaultTimeoutMs);
+    // The category buttons are the main window's first three buttons: Constants, Types, API's.
+    std::vector<HWND> buttons;
+    for (HWND child : descendantsOf(window)) {
+        if (windowClassOf(child) == "Button" && buttons.size() < 3) buttons.push_back(child);
+    }
+    if (buttons.size() < 3) {
+        std::printf("the category buttons were not found\n");
+        return 1;
+    }
+    HWND constants = buttons[0], types = buttons[1], apis = buttons[2];
+
+    // One untimed round first: every data file read once and every control painted once.
+    for (HWND button : {types, apis, constants}) timedSwitch(window, button);
+    timedRepaint(window, fullRepaint | RDW_FRAME);
+
+    std::vector<double> toTypes, toApis, toConstants, all, repaints, repaintsWithFrames;
+    for (int round = 0; round < rounds; ++round) {
+        toTypes.push_back(timedSwitch(window, types));
+        toApis.push_back(timedSwitch(window, apis));
+        toConstants.push_back(timedSwitch(window, constants));
+        repaints.push_back(timedRepaint(window, fullRepaint));
+        repaintsWithFrames.push_back(timedRepaint(window, fullRepaint | RDW_FRAME));
+    }
+    all.insert(all.end(), toTypes.begin(), toTypes.end());
+    all.insert(all.end(), toApis.begin(), toApis.end());
+    all.insert(all.end(), toConstants.begin(), toConstants.end());
+    const double repaint = median(repaints);
+    const double repaintWithFrames = median(repaintsWithFrames);
+    std::printf("category switch with the shipped data files, medians of %d rounds, ms\n", rounds);
+    std::printf("  Constants -> Types:                     %8.1f\n", median(toTypes));
+    std::printf("  Types -> API's:                         %8.1f\n", median(toApis));
+    std::printf("  API's -> Constants:                     %8.1f\n", median(toConstants));
+    std::printf("  every switch:                           %8.1f\n", median(all));
+    std::printf("  full repaint of the main window:        %8.1f  (switch / repaint %.2f)\n", repaint,
+                median(all) / repaint);
+    std::printf("  the same with every frame and scroll bar: %6.1f  (switch / repaint %.2f)\n", repaintWithFrames,
+                median(all) / repaintWithFrames);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    waitForExit(run);
+    return 0;
+}
