@@ -226,6 +226,19 @@ int clientWidth(HWND window)
     return client.right - client.left;
 }
 
+// Every window is created without its text and given it afterwards: under Wine a window name of
+// 32,767 characters or more (counted modulo 65,536) fails the creation or comes out cut short,
+// while a text set on the existing window is kept whole.
+HWND createWindowOf(const ControlRecord& record, HMENU menuOrId)
+{
+    HWND window = CreateWindowExA(record.exStyle, record.className, "", record.style, record.x, record.y, record.width,
+                                  record.height, record.parent, menuOrId, programInstance, nullptr);
+    if (window && !record.caption.empty()) {
+        SetWindowTextA(window, record.caption.c_str());
+    }
+    return window;
+}
+
 HWND createForm(const FormSpec& layout)
 {
     ControlRecord record;
@@ -238,9 +251,9 @@ HWND createForm(const FormSpec& layout)
     record.parent = layout.owned ? forms.mainForm : nullptr;
     record.id = static_cast<int>(records.size());
     record.slots = layout.slots;
-    HWND window = CreateWindowExA(record.exStyle, record.className, record.caption.c_str(), record.style, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, record.width, record.height, record.parent, nullptr, programInstance,
-                                  nullptr);
+    record.x = CW_USEDEFAULT;
+    record.y = CW_USEDEFAULT;
+    HWND window = createWindowOf(record, nullptr);
     record.handle = window;
     records.push_back(record);
     forms.*layout.handle = window;
@@ -278,9 +291,7 @@ void createControl(HWND form, const ControlSpec& layout)
     record.parent = layout.parent ? forms.*layout.parent : form;
     record.id = static_cast<int>(records.size());
     record.slots = layout.slots;
-    HWND control = CreateWindowExA(record.exStyle, record.className, record.caption.c_str(), record.style, record.x,
-                                   record.y, record.width, record.height, record.parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(record.id)), programInstance, nullptr);
+    HWND control = createWindowOf(record, reinterpret_cast<HMENU>(static_cast<INT_PTR>(record.id)));
     record.handle = control;
     setDefaultFont(control);
     record.font = fontFor(layout.font);
@@ -302,9 +313,11 @@ void createControls(HWND form, const ControlSpec (&specs)[count])
 void createToolTipWindow()
 {
     InitCommonControls();
-    forms.tooltipWindow = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP | TTS_NOANIMATE, CW_USEDEFAULT,
-                                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                          programInstance, nullptr);
+    ControlRecord toolTip;
+    toolTip.className = TOOLTIPS_CLASSA;
+    toolTip.style = TTS_ALWAYSTIP | TTS_NOANIMATE;
+    toolTip.x = toolTip.y = toolTip.width = toolTip.height = CW_USEDEFAULT;
+    forms.tooltipWindow = createWindowOf(toolTip, nullptr);
     SendMessageA(forms.tooltipWindow, TTM_ACTIVATE, TRUE, 0);
 }
 

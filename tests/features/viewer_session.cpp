@@ -27,6 +27,9 @@ namespace {
 constexpr int rowClickX = 20;
 constexpr int maxBackspaces = 64;
 constexpr DWORD backspaceWaitMs = 50;
+constexpr DWORD toolTipWaitMs = 5000;
+constexpr int clickAttempts = 3;
+constexpr DWORD clickEffectMs = 3000;
 
 std::vector<HWND> emptyButtons(HWND parent)
 {
@@ -36,6 +39,17 @@ std::vector<HWND> emptyButtons(HWND parent)
             buttons.push_back(child);
     }
     return buttons;
+}
+
+// A small real mouse move, so that the windows under the cursor hear of it.
+void nudgeMouse()
+{
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = 3;
+    move.mi.dy = 3;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &move, sizeof(move));
 }
 
 }  // namespace
@@ -151,3 +165,74 @@ bool putOnClipboard(const std::string& text)
 }
 
 HWND programWindow(const char* title) { return FindWindowA(formClassName, title); }
+
+std::string settingsFileWith(const std::string& language, int saveWindowPos)
+{
+    return "[Window]\r\nSaveWindowPos=" + std::to_string(saveWindowPos) +
+           "\r\nWindowLeftPos=0\r\nWindowTopPos=0\r\n[Language]\r\nActLanguage=" + language + "\r\n";
+}
+
+bool openSettingsWindow(ViewerSession& session, SettingsWindow& settings, const char* title)
+{
+    clickWindow(session.settingsButton);
+    settings.form = waitForWindow(*session.run, title);
+    if (!settings.form) return false;
+    settings.check = visibleControl(settings.form, "Button");
+    settings.languages = visibleControl(settings.form, "ComboBox");
+    for (HWND child : descendantsOf(settings.form)) {
+        if (windowClassOf(child) == "Button" && (GetWindowLongA(child, GWL_STYLE) & 0xF) == BS_AUTOCHECKBOX) settings.check = child;
+    }
+    return settings.languages && waitUntil([&] { return focusedControl(*session.run) == settings.check; });
+}
+
+void chooseLanguage(const SettingsWindow& settings, const std::string& language)
+{
+    const std::vector<std::string> items = comboBoxItems(settings.languages);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == language) SendMessageA(settings.languages, CB_SETCURSEL, i, 0);
+    }
+}
+
+::testing::AssertionResult pressIn(const SettingsWindow& settings, const char* caption)
+{
+    HWND button = visibleControl(settings.form, "Button", caption);
+    if (!button) return ::testing::AssertionFailure() << "no button " << caption;
+    // Under load Wine now and then loses a click on a window that has just come up; a user whose
+    // click did nothing clicks again.
+    for (int attempt = 0; attempt < clickAttempts; ++attempt) {
+        clickWindow(button);
+        if (waitUntil([&] { return !IsWindowVisible(settings.form); }, clickEffectMs)) return ::testing::AssertionSuccess();
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    HWND under = WindowFromPoint(cursor);
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    GetGUIThreadInfo(GetWindowThreadProcessId(settings.form, nullptr), &thread);
+    return ::testing::AssertionFailure() << "still shown after a click on " << caption << "; under the cursor: "
+                                         << windowClassOf(under) << " \"" << windowText(under) << "\"; capture: "
+                                         << windowClassOf(thread.hwndCapture) << " \"" << windowText(thread.hwndCapture)
+                                         << "\"; active: \"" << windowText(thread.hwndActive) << "\"; foreground: \""
+                                         << windowText(GetForegroundWindow()) << "\"";
+}
+
+std::string toolTipOf(const ViewerSession& session, HWND button)
+{
+    RECT frame{};
+    GetWindowRect(button, &frame);
+    SetCursorPos(frame.left + 2, frame.top + 2);
+    nudgeMouse();
+    std::string text;
+    waitUntil(
+        [&] {
+            const std::vector<HWND> tips = windowsOf(*session.run, nullptr, "tooltips_class32");
+            if (tips.empty()) return false;
+            text = windowText(tips.front());
+            return !text.empty();
+        },
+        toolTipWaitMs);
+    SetCursorPos(0, 0);
+    nudgeMouse();
+    waitUntil([&] { return windowsOf(*session.run, nullptr, "tooltips_class32").empty(); }, toolTipWaitMs);
+    return text;
+}

@@ -2,6 +2,7 @@
 // A running viewer over small data files, with the handles of the controls that the copylist,
 // search and settings tests work with, found from outside as a user sees them.
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <memory>
@@ -55,3 +56,21 @@ bool copyAndExpect(ViewerSession& session, const std::string& expected);
 bool putOnClipboard(const std::string& text);
 // A window of the program that may be hidden (FindWindow sees hidden ones too).
 HWND programWindow(const char* title);
+
+// The settings window with the controls the tests use.
+struct SettingsWindow {
+    HWND form = nullptr;
+    HWND check = nullptr;
+    HWND languages = nullptr;
+};
+
+// A settings file that names the language.
+std::string settingsFileWith(const std::string& language, int saveWindowPos = 0);
+// Clicks the settings icon button and waits for the window with that title, the focus on its check box.
+bool openSettingsWindow(ViewerSession& session, SettingsWindow& settings, const char* title = "Settings");
+// Picks a language as the drop-down list would.
+void chooseLanguage(const SettingsWindow& settings, const std::string& language);
+// Clicks the button with that caption and waits until the window is hidden.
+::testing::AssertionResult pressIn(const SettingsWindow& settings, const char* caption);
+// Hovers the mouse over button and reads the tool tip that comes up.
+std::string toolTipOf(const ViewerSession& session, HWND button);

@@ -10,8 +10,6 @@ namespace {
 constexpr const char* testLanguage = "Testish";
 constexpr std::size_t randomFileSize = 64 * 1024;
 constexpr std::size_t hugeCaptionSize = 100 * 1024;
-// Wine answers a length question about a longer window text from another process in 16 bits.
-constexpr std::size_t crossProcessTextLimit = 0x7FFF;
 
 struct BadLanguageFile {
     const char* what;
@@ -59,12 +57,7 @@ TEST_P(BadLanguageFileTest, EachCaptionComesFromTheFileWhereALineMatchesElseFrom
     ASSERT_TRUE(startViewer(viewer, {{settingsFileName, settings}, {std::string(testLanguage) + ".lng", bad.bytes}}));
     for (const CaptionedControl& captioned : captionedControls) {
         const std::string expected = expectedCaption(bad.bytes, captioned.key);
-        const std::string shown = windowText(control(viewer.main, captioned.id));
-        if (expected.size() > crossProcessTextLimit) {
-            EXPECT_EQ(expected.compare(0, shown.size(), shown), 0) << captioned.key;
-        } else {
-            EXPECT_EQ(shown, expected) << captioned.key;
-        }
+        EXPECT_EQ(windowText(control(viewer.main, captioned.id)), expected) << captioned.key;
     }
     ASSERT_TRUE(showCategory(viewer, Category::Types, entryCountOf(plainTypes)));
     EXPECT_TRUE(windowsOf(*viewer.run, nullptr, messageBoxClass).empty());
