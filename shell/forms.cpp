@@ -227,7 +227,7 @@ int clientWidth(HWND window)
 }
 
 // Every window is created without its text and given it afterwards: under Wine a window name of
-// 32,767 characters or more (counted modulo 65,536) fails the creation or comes out cut short,
+// 32,767 characters or more fails the creation or comes out cut to its length modulo 65,536,
 // while a text set on the existing window is kept whole.
 HWND createWindowOf(const ControlRecord& record, HMENU menuOrId)
 {
