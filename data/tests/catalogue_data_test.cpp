@@ -141,6 +141,9 @@ const Golden goldens[] = {
     {Category::Const, "HKEY_LOCAL_MACHINE", "$DEFINE HKEY_LOCAL_MACHINE &H80000002\r\n"},
     {Category::Const, "IDC_ARROW", "$DEFINE IDC_ARROW 32512\r\n"},
     {Category::Const, "HWND_MESSAGE", "$DEFINE HWND_MESSAGE -3\r\n"},
+    {Category::Const, "GL_TRIANGLES", "$DEFINE GL_TRIANGLES &H4\r\n"},
+    // The driver kit's headers define it again over 1i64, which must not reach this one.
+    {Category::Const, "XSTATE_MASK_LEGACY", "$DEFINE XSTATE_MASK_LEGACY 3\r\n"},
     {Category::Const, "REGSTR_PATH_SETUP", "$DEFINE REGSTR_PATH_SETUP \"Software\\Microsoft\\Windows\\CurrentVersion\"\r\n"},
 };
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -116,45 +117,13 @@ UnitJob planUnit(const ParseSettings& settings, const std::vector<std::string>& 
     return job;
 }
 
-void printCounts(std::ostream& out, const char* title, const LeftOutCounts& counts)
+// The units the headers parse in, evaluated. Most headers parse together; the others are tried
+// alone, and those that parse alone are packed into further units. Headers that fail even alone
+// give what the parser recovered; parsedWithErrors counts them.
+std::vector<UnitJob> parseInUnits(const ParseSettings& settings, const std::vector<std::string>& headers,
+                                  std::size_t& parsedWithErrors)
 {
-    out << title << "\n";
-    for (const auto& [reason, count] : counts) out << "  " << count << "  " << reason << "\n";
-}
-
-bool parseOptions(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string key = argv[i];
-        const std::string value = argv[i + 1];
-        if (key == "--include") options.includeDir = value;
-        else if (key == "--libraries") options.librariesDir = value;
-        else if (key == "--resource-dir") options.resourceDir = value;
-        else if (key == "--out") options.outDir = value;
-        else if (key == "--summary") options.summaryPath = value;
-        else return false;
-    }
-    return !options.includeDir.empty() && !options.librariesDir.empty() && !options.resourceDir.empty() && !options.outDir.empty();
-}
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    Options options;
-    if (!parseOptions(argc, argv, options)) {
-        std::cerr << "usage: catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]\n";
-        return 2;
-    }
-    const auto started = std::chrono::steady_clock::now();
-    const ParseSettings settings{options.includeDir, options.resourceDir};
-
-    int libraryCount = 0;
-    const ExportIndex exports = readExports(options.librariesDir, libraryCount);
-
-    // Most headers parse together; the others are tried alone, and those that parse alone are
-    // packed into further units. Headers that fail even alone give what the parser recovered.
-    const std::vector<std::string> headers = topLevelHeaders(options.includeDir);
+    if (headers.empty()) return {};
     std::vector<std::string> troubled;
     std::vector<UnitJob> jobs;
     jobs.push_back(planUnit(settings, headers, troubled));
@@ -195,9 +164,57 @@ int main(int argc, char** argv)
         UnitJob job = std::move(singles[static_cast<std::size_t>(std::find(troubled.begin(), troubled.end(), header) - troubled.begin())]);
         jobs.push_back(std::move(job));
     }
-    const std::size_t firstFailing = jobs.size();
+    parsedWithErrors += failing.size();
     for (UnitJob& job : failing) jobs.push_back(std::move(job));
     runInParallel(jobs.size() - firstPacked, [&](std::size_t i) { evaluateJob(settings, jobs[firstPacked + i]); });
+    return jobs;
+}
+
+void printCounts(std::ostream& out, const char* title, const LeftOutCounts& counts)
+{
+    out << title << "\n";
+    for (const auto& [reason, count] : counts) out << "  " << count << "  " << reason << "\n";
+}
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        const std::string value = argv[i + 1];
+        if (key == "--include") options.includeDir = value;
+        else if (key == "--libraries") options.librariesDir = value;
+        else if (key == "--resource-dir") options.resourceDir = value;
+        else if (key == "--out") options.outDir = value;
+        else if (key == "--summary") options.summaryPath = value;
+        else return false;
+    }
+    return !options.includeDir.empty() && !options.librariesDir.empty() && !options.resourceDir.empty() && !options.outDir.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::cerr << "usage: catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]\n";
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const ParseSettings settings{options.includeDir, options.resourceDir};
+
+    int libraryCount = 0;
+    const ExportIndex exports = readExports(options.librariesDir, libraryCount);
+
+    // The driver kit's headers redefine macros of the others: in units of their own they cannot
+    // change what a constant of the others evaluates to.
+    std::vector<std::string> headers = topLevelHeaders(options.includeDir);
+    std::vector<std::string> driverKit;
+    std::copy_if(headers.begin(), headers.end(), std::back_inserter(driverKit), isDriverKitHeader);
+    headers.erase(std::remove_if(headers.begin(), headers.end(), isDriverKitHeader), headers.end());
+    std::size_t parsedWithErrors = 0;
+    std::vector<UnitJob> jobs = parseInUnits(settings, headers, parsedWithErrors);
+    for (UnitJob& job : parseInUnits(settings, driverKit, parsedWithErrors)) jobs.push_back(std::move(job));
 
     std::map<std::string, FunctionCandidate> functions;
     std::map<std::string, TypeCandidate> types;
@@ -236,8 +253,8 @@ int main(int argc, char** argv)
     std::ostringstream summary;
     summary << "Catalogue: " << apis.lines.size() << " functions from " << apis.functionsPerLibrary.size() << " libraries, "
             << typeResult.lines.size() << " types, " << constants.lines.size() << " constants\n";
-    summary << "Headers: " << headers.size() << " top-level, in " << jobs.size() << " units ("
-            << jobs.size() - firstFailing << " headers parsed alone with errors); " << libraryCount
+    summary << "Headers: " << headers.size() + driverKit.size() << " top-level, in " << jobs.size() << " units ("
+            << parsedWithErrors << " headers parsed alone with errors); " << libraryCount
             << " system import libraries read\n";
     summary << "Functions per library:\n";
     for (const auto& [library, count] : apis.functionsPerLibrary) summary << "  " << count << "  " << library << "\n";
