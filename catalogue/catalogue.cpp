@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(VIEWER_WORD_SCAN)
 #include <emmintrin.h>
 #endif
 
@@ -19,8 +19,9 @@ constexpr char fieldSeparator = '|';
 constexpr std::string_view lineEnd = "\r\n";
 
 // Lines are read in one pass that stops at both a "|" and a CR, several bytes at a time (the C
-// runtime of the Windows build looks for a byte one byte at a time).
-#if defined(__SSE2__)
+// runtime of the Windows build looks for a byte one byte at a time). VIEWER_WORD_SCAN picks the
+// word-at-a-time scan of the 32-bit build where SSE2 is there too, so that it can be fuzzed.
+#if defined(__SSE2__) && !defined(VIEWER_WORD_SCAN)
 // The first "|" or CR in [from, end), or end.
 const char* findBarOrCarriageReturn(const char* from, const char* end)
 {
@@ -37,9 +38,15 @@ const char* findBarOrCarriageReturn(const char* from, const char* end)
     return from;
 }
 #else
-using Word = std::uint64_t;
-constexpr Word everyByteLow = 0x0101010101010101ULL;
-constexpr Word everyByteHigh = 0x8080808080808080ULL;
+// A machine word: eight bytes at a time on 64-bit targets, four on 32-bit ones (and in the fuzzer
+// of this scan, which stands in for the 32-bit build).
+#if defined(VIEWER_WORD_SCAN)
+using Word = std::uint32_t;
+#else
+using Word = std::uintptr_t;
+#endif
+constexpr Word everyByteLow = ~Word{0} / 0xFF;
+constexpr Word everyByteHigh = everyByteLow << 7;
 
 // The high bit of each byte of word that equals the byte repeated in pattern. A borrow can also
 // mark a byte above a true match, so only the lowest mark is certain.
@@ -49,7 +56,17 @@ constexpr Word bytesEqual(Word word, Word pattern)
     return (difference - everyByteLow) & ~difference & everyByteHigh;
 }
 
-// The first "|" or CR in [from, end), or end; without SSE2, eight bytes at a time in a word.
+// Bytes are loaded little-endian: the lowest mark is the first match.
+std::size_t firstMarkedByte(Word marks)
+{
+    if constexpr (sizeof(Word) == sizeof(unsigned long long)) {
+        return static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
+    } else {
+        return static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(marks))) / 8;
+    }
+}
+
+// The first "|" or CR in [from, end), or end; without SSE2, a machine word at a time.
 const char* findBarOrCarriageReturn(const char* from, const char* end)
 {
     constexpr Word carriageReturns = everyByteLow * static_cast<unsigned char>(carriageReturn);
@@ -58,8 +75,7 @@ const char* findBarOrCarriageReturn(const char* from, const char* end)
         Word word;
         std::memcpy(&word, from, sizeof word);
         const Word marks = bytesEqual(word, carriageReturns) | bytesEqual(word, separators);
-        // Bytes are loaded little-endian: the lowest mark is the first match.
-        if (marks != 0) return from + __builtin_ctzll(marks) / 8;
+        if (marks != 0) return from + firstMarkedByte(marks);
         from += sizeof word;
     }
     while (from < end && *from != carriageReturn && *from != fieldSeparator) ++from;

@@ -2,13 +2,15 @@
 
 #include <windows.h>
 
-#include <vector>
+#include <algorithm>
+#include <memory>
 
 #include "common/file_handle.h"
 
 namespace {
 
-constexpr DWORD readBlockSize = 1 << 20;
+constexpr DWORD readBlockSize = 1 << 16;
+constexpr std::size_t lineEndSize = 2;
 
 }  // namespace
 
@@ -25,18 +27,24 @@ void loadCatalogue(Catalogue& catalogue, const std::string& programFolder, Categ
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.handle == INVALID_HANDLE_VALUE) return;
 
+    DWORD blockSize = readBlockSize;
     LARGE_INTEGER size{};
     if (GetFileSizeEx(file.handle, &size) && size.QuadPart > 0 && size.QuadPart < 0x7fffffff) {
-        // Roughly what the two texts will take; avoids regrowing them while reading.
-        catalogue.names.reserve(static_cast<std::size_t>(size.QuadPart / 2));
-        catalogue.definitions.reserve(static_cast<std::size_t>(size.QuadPart));
+        // Neither text can outgrow the file by more than the CR-LF of a last line that has none, so
+        // neither is regrown and copied while reading; pages never written cost no memory.
+        const auto most = static_cast<std::size_t>(size.QuadPart) + lineEndSize;
+        catalogue.names.reserve(most);
+        catalogue.definitions.reserve(most);
+        // A small file needs no large buffer; one byte more lets the read that finds the end be short.
+        blockSize = static_cast<DWORD>(std::min<LONGLONG>(readBlockSize, size.QuadPart + 1));
     }
 
-    std::vector<char> block(readBlockSize);
+    // Left unfilled: every byte of it that is read has been written by ReadFile first.
+    const std::unique_ptr<char[]> block(new char[blockSize]);
     CatalogueReader reader;
     DWORD bytesRead = 0;
-    while (ReadFile(file.handle, block.data(), readBlockSize, &bytesRead, nullptr) && bytesRead > 0) {
-        appendCatalogueBytes(catalogue, reader, std::string_view(block.data(), bytesRead));
+    while (ReadFile(file.handle, block.get(), blockSize, &bytesRead, nullptr) && bytesRead > 0) {
+        appendCatalogueBytes(catalogue, reader, std::string_view(block.get(), bytesRead));
     }
     finishCatalogue(catalogue, reader);
 }
