@@ -1,12 +1,41 @@
 // The floor of the start-up benchmark: the viewer's three windows with controls of the same
 // classes, styles and places, the common-controls 6 manifest, the rich edit and theme libraries
 // loaded and a tool tip window, but no data, no settings, no texts and no work of its own.
+// Built with FLOOR_PHASES it also notes the performance counter at its entry, after the windows
+// are made and after the first paint, and then writes the marks to start_up_phases.txt in its
+// current folder, as the viewer's benchmark build does.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <richedit.h>
 
+#if defined(FLOOR_PHASES)
+#include <cstdio>
+#endif
+
 namespace {
+
+#if defined(FLOOR_PHASES)
+constexpr int phaseCount = 3;
+LONGLONG phaseCounters[phaseCount];
+const char* phaseNames[phaseCount];
+int phasesNoted = 0;
+
+void phaseDone(const char* phase)
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    phaseCounters[phasesNoted] = now.QuadPart;
+    phaseNames[phasesNoted++] = phase;
+    if (phasesNoted < phaseCount) return;
+    std::FILE* file = std::fopen("start_up_phases.txt", "w");
+    if (!file) return;
+    for (int i = 0; i < phaseCount; ++i) std::fprintf(file, "%lld %s\n", phaseCounters[i], phaseNames[i]);
+    std::fclose(file);
+}
+#else
+void phaseDone(const char*) {}
+#endif
 
 constexpr char formClass[] = "FloorForm";
 constexpr char listClass[] = "FloorList";
@@ -106,6 +135,7 @@ HWND createForm(HINSTANCE instance, const char* title, int width, int height, HW
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    phaseDone("process start until the program's entry");
     LoadLibraryA("UxTheme.dll");
     LoadLibraryA("RICHED20.DLL");
     registerClass(instance, formClass, COLOR_BTNFACE);
@@ -118,8 +148,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     EnableWindow(searchForm, FALSE);
     HWND settingsForm = createForm(instance, "Settings", 250, 190, mainForm, settingsControls);
     EnableWindow(settingsForm, FALSE);
+    phaseDone("window creation");
     ShowWindow(mainForm, SW_SHOWNORMAL);
     UpdateWindow(mainForm);
+    phaseDone("showing and first paint");
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);

@@ -2,7 +2,8 @@
 // with a 50,000-entry Constants.txt, beside two yardsticks measured in the same run: a program that
 // shows one empty window, and the floor program, which makes the viewer's windows and controls
 // but does nothing else. Also the peak working sets beside the size of the data the viewer loaded,
-// and the viewer's start-up phases as its benchmark build times them from inside.
+// and the start-up phases of the viewer and of the floor program as their benchmark builds time
+// them from inside. Every program is started from a copy in the same folder.
 #include <windows.h>
 
 #include <psapi.h>
@@ -21,7 +22,6 @@ namespace {
 constexpr int runs = 15;
 constexpr int entryCount = 50000;
 constexpr char viewerTitle[] = "Kiv DAZ Ivudaz V1.6";
-constexpr char phasedViewerName[] = "phased_viewer.exe";
 constexpr char phasesFileName[] = "start_up_phases.txt";
 constexpr double mebibyte = 1024.0 * 1024.0;
 
@@ -113,6 +113,38 @@ PhaseTimes phasesOf(const AppFolder& app, const Sample& sample)
     return phases;
 }
 
+struct PhaseTable {
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<double>> times;
+    void add(const PhaseTimes& phases)
+    {
+        for (const auto& [phase, milliseconds] : phases) {
+            if (times.find(phase) == times.end()) order.push_back(phase);
+            times[phase].push_back(milliseconds);
+        }
+    }
+    void print(const char* title, const Series& runs) const
+    {
+        std::printf("start-up phases of the %s, medians (its start-up: %.1f ms)\n", title, median(runs.times));
+        for (const std::string& phase : order) {
+            std::printf("  %-48s %8.1f ms\n", phase.c_str(), median(times.at(phase)));
+        }
+    }
+};
+
+// A copy of the built program in the folder, so that every program starts from the same place.
+std::string copiedInto(const AppFolder& app, const char* builtPath, const char* name)
+{
+    const std::string copy = pathIn(app, name);
+    CopyFileA(windowsPathOf(builtPath).c_str(), copy.c_str(), FALSE);
+    return copy;
+}
+
+ProgramRun started(const AppFolder& app, const std::string& exe)
+{
+    return ProgramRun(exe, "\"" + exe + "\"", app.path);
+}
+
 }  // namespace
 
 int main()
@@ -120,26 +152,23 @@ int main()
     AppFolder app;
     const std::string constants = largeConstants();
     writeFileIn(app, "Constants.txt", constants);
-    CopyFileA(windowsPathOf(PHASED_VIEWER_PATH).c_str(), pathIn(app, phasedViewerName).c_str(), FALSE);
-    const std::string minimal = windowsPathOf(MINIMAL_WINDOW_PATH);
-    const std::string floor = windowsPathOf(FLOOR_WINDOW_PATH);
-    const std::string phasedViewer = pathIn(app, phasedViewerName);
+    const std::string minimal = copiedInto(app, MINIMAL_WINDOW_PATH, "minimal_window.exe");
+    const std::string floor = copiedInto(app, FLOOR_WINDOW_PATH, "floor_window.exe");
+    const std::string phasedViewer = copiedInto(app, PHASED_VIEWER_PATH, "phased_viewer.exe");
+    const std::string phasedFloor = copiedInto(app, PHASED_FLOOR_WINDOW_PATH, "phased_floor_window.exe");
 
-    Series viewer, floorProgram, minimalProgram, phased;
-    std::vector<std::string> phaseOrder;
-    std::map<std::string, std::vector<double>> phaseTimes;
+    Series viewer, floorProgram, minimalProgram, phased, phasedFloorProgram;
+    PhaseTable viewerPhases, floorPhases;
     for (int i = 0; i < runs; ++i) {
         viewer.add(measure(viewerTitle, [&] { return ProgramRun(app); }));
-        floorProgram.add(measure("Floor window", [&] { return ProgramRun(floor, "\"" + floor + "\"", app.path); }));
-        minimalProgram.add(
-            measure("Minimal window", [&] { return ProgramRun(minimal, "\"" + minimal + "\"", app.path); }));
-        const Sample sample =
-            measure(viewerTitle, [&] { return ProgramRun(phasedViewer, "\"" + phasedViewer + "\"", app.path); });
-        phased.add(sample);
-        for (const auto& [phase, milliseconds] : phasesOf(app, sample)) {
-            if (phaseTimes.find(phase) == phaseTimes.end()) phaseOrder.push_back(phase);
-            phaseTimes[phase].push_back(milliseconds);
-        }
+        floorProgram.add(measure("Floor window", [&] { return started(app, floor); }));
+        minimalProgram.add(measure("Minimal window", [&] { return started(app, minimal); }));
+        const Sample viewerSample = measure(viewerTitle, [&] { return started(app, phasedViewer); });
+        phased.add(viewerSample);
+        viewerPhases.add(phasesOf(app, viewerSample));
+        const Sample floorSample = measure("Floor window", [&] { return started(app, phasedFloor); });
+        phasedFloorProgram.add(floorSample);
+        floorPhases.add(phasesOf(app, floorSample));
     }
     const double viewerMedian = median(viewer.times);
     const double floorMedian = median(floorProgram.times);
@@ -163,10 +192,7 @@ int main()
     std::printf("  viewer - floor:         %8.1f MiB = %.2f x the data file\n", viewerPeak - floorPeak,
                 (viewerPeak - floorPeak) / dataSize);
 
-    std::printf("start-up phases of the viewer's benchmark build, medians (its start-up: %.1f ms)\n",
-                median(phased.times));
-    for (const std::string& phase : phaseOrder) {
-        std::printf("  %-48s %8.1f ms\n", phase.c_str(), median(phaseTimes[phase]));
-    }
+    viewerPhases.print("viewer's benchmark build", phased);
+    floorPhases.print("floor program's benchmark build", phasedFloorProgram);
     return 0;
 }
