@@ -18,8 +18,8 @@ constexpr char lineFeed = '\n';
 constexpr char fieldSeparator = '|';
 constexpr std::string_view lineEnd = "\r\n";
 
-// Lines are read in one pass that stops at both a "|" and a CR, several bytes at a time (the C
-// runtime of the Windows build looks for a byte one byte at a time). VIEWER_WORD_SCAN picks the
+// Lines are read in one pass that stops at both a "|" and a CR, several bytes at a time, rather
+// than one search for the CR and more for the bars over the same bytes. VIEWER_WORD_SCAN picks the
 // word-at-a-time scan of the 32-bit build where SSE2 is there too, so that it can be fuzzed.
 #if defined(__SSE2__) && !defined(VIEWER_WORD_SCAN)
 // The first "|" or CR in [from, end), or end.
