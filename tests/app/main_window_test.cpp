@@ -330,15 +330,15 @@ TEST(MainWindow, IconButtonsShowTheirToolTips)
     for (const Tip& tip : {Tip{idSettingsButton, "Settings"}, Tip{idAboutButton, "About Kiv DAZ Ivudaz"}}) {
         RECT button{};
         GetWindowRect(control(main, tip.id), &button);
-        SetCursorPos(button.left + 3, button.bottom - 3);
-        Sleep(50);
-        SetCursorPos(button.left + 11, button.top + 11);
+        // Into the button and a step within it, as a pointer comes to rest.
+        ASSERT_TRUE(moveCursorTo(POINT{button.left + 3, button.bottom - 3}));
+        ASSERT_TRUE(moveCursorTo(POINT{button.left + 11, button.top + 11}));
         EXPECT_TRUE(waitUntil([&] {
             HWND shown = visibleToolTip(run);
             return shown && windowText(shown) == tip.text;
         }, 10000)) << tip.text;
-        SetCursorPos(5, 5);
-        waitUntil([&] { return visibleToolTip(run) == nullptr; }, 5000);
+        ASSERT_TRUE(moveCursorTo(POINT{5, 5}));
+        EXPECT_TRUE(waitUntil([&] { return visibleToolTip(run) == nullptr; }, 5000)) << tip.text;
     }
 }
 
@@ -351,20 +351,25 @@ TEST(MainWindow, ScreenshotShowsTheColouredPreview)
     HWND main = startedMainWindow(run);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(bringToForeground(main));
-    clickWindow(control(main, idBtnApi));
+    ASSERT_TRUE(clickWindow(control(main, idBtnApi)));
     ASSERT_TRUE(waitUntil([&] { return counterOf(main).rfind("Api's (", 0) == 0; }));
+    HWND typeAhead = control(main, idTypeAheadEdit);
+    ASSERT_TRUE(waitUntil([&] { return focusedControl(run) == typeAhead; }));
     for (WORD key : {VK_RETURN, VK_DOWN, VK_DOWN, VK_RETURN, VK_DOWN}) pressKey(key);
     ASSERT_TRUE(waitUntil([&] { return entrySelection(main) == 3; }));
-    WaitForInputIdle(run.process.hProcess, 5000);
-    Sleep(300);
+    ASSERT_TRUE(waitUntil([&] { return listBoxItems(control(main, idCopylistBox)).size() == 2; }));
 
     RECT bounds{};
     GetWindowRect(main, &bounds);
     RECT preview{};
     GetWindowRect(control(main, idPreviewEdit), &preview);
+    // The preview of the last selection is painted once both colours show.
+    const COLORREF keywordColour = RGB(0, 0, 255);
+    const COLORREF stringColour = RGB(255, 0, 255);
+    EXPECT_TRUE(waitUntil([&] {
+        return pixelsOfColour(preview, keywordColour) > 0 && pixelsOfColour(preview, stringColour) > 0;
+    }, 5000)) << "the preview shows no keyword or no string colour";
     EXPECT_TRUE(saveScreenBitmap(bounds, "main-window.bmp"));
-    EXPECT_GT(pixelsOfColour(preview, RGB(0, 0, 255)), 0) << "no keyword colour in the preview";
-    EXPECT_GT(pixelsOfColour(preview, RGB(255, 0, 255)), 0) << "no string colour in the preview";
 }
 
 }  // namespace

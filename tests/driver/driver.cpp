@@ -124,15 +124,21 @@ INPUT mouseInput(POINT screenPoint, DWORD flags)
     return input;
 }
 
-void clickTimes(POINT screenPoint, int times)
+bool cursorIsAt(POINT screenPoint)
 {
-    INPUT move = mouseInput(screenPoint, MOUSEEVENTF_MOVE);
-    sendInputs(&move, 1);
+    POINT cursor{};
+    return GetCursorPos(&cursor) && cursor.x == screenPoint.x && cursor.y == screenPoint.y;
+}
+
+bool clickTimes(POINT screenPoint, int times)
+{
+    if (!moveCursorTo(screenPoint)) return false;
     for (int i = 0; i < times; ++i) {
         std::array<INPUT, 2> click{mouseInput(screenPoint, MOUSEEVENTF_LEFTDOWN),
                                    mouseInput(screenPoint, MOUSEEVENTF_LEFTUP)};
         sendInputs(click.data(), static_cast<UINT>(click.size()));
     }
+    return true;
 }
 
 struct WindowSearch {
@@ -451,21 +457,43 @@ void typeText(std::string_view text)
     }
 }
 
-void clickAt(POINT screenPoint) { clickTimes(screenPoint, 1); }
+bool moveCursorTo(POINT screenPoint, DWORD timeoutMs)
+{
+    const bool placed = waitUntil(
+        [screenPoint] {
+            if (cursorIsAt(screenPoint)) return true;
+            SetCursorPos(screenPoint.x, screenPoint.y);
+            return false;
+        },
+        timeoutMs);
+    if (!placed) return false;
+    INPUT move = mouseInput(screenPoint, MOUSEEVENTF_MOVE);
+    sendInputs(&move, 1);
+    return waitUntil([screenPoint] { return cursorIsAt(screenPoint); }, timeoutMs);
+}
 
-void doubleClickAt(POINT screenPoint) { clickTimes(screenPoint, 2); }
+POINT centreOf(HWND window)
+{
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    return POINT{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+}
 
-void clickWindow(HWND window)
+bool clickAt(POINT screenPoint) { return clickTimes(screenPoint, 1); }
+
+bool doubleClickAt(POINT screenPoint) { return clickTimes(screenPoint, 2); }
+
+bool clickWindow(HWND window)
 {
     RECT client{};
     GetClientRect(window, &client);
-    clickWindowAt(window, POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
+    return clickWindowAt(window, POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
 }
 
-void clickWindowAt(HWND window, POINT clientPoint)
+bool clickWindowAt(HWND window, POINT clientPoint)
 {
     ClientToScreen(window, &clientPoint);
-    clickAt(clientPoint);
+    return clickAt(clientPoint);
 }
 
 bool bringToForeground(HWND topLevel, DWORD timeoutMs)

@@ -131,12 +131,21 @@ void pressKeyWith(WORD modifier, WORD virtualKey);
 // Types printable ASCII text key by key (Shift where the layout needs it).
 void typeText(std::string_view text);
 
-// Real mouse input at screen coordinates.
-void clickAt(POINT screenPoint);
-void doubleClickAt(POINT screenPoint);
+// Puts the cursor at a screen point and waits until GetCursorPos reads it back (under Wine a move
+// reaches the system asynchronously, and one that the display refuses is undone), then sends a
+// real move there so that the window under it hears of it; false when the cursor does not stay.
+bool moveCursorTo(POINT screenPoint, DWORD timeoutMs = defaultTimeoutMs);
+// The centre of a window in screen coordinates.
+POINT centreOf(HWND window);
+
+// Real mouse input at screen coordinates: the cursor is moved there first (moveCursorTo), so a
+// control that reads the cursor position when the button goes up finds it inside; false when the
+// cursor could not be put there.
+bool clickAt(POINT screenPoint);
+bool doubleClickAt(POINT screenPoint);
 // Clicks the centre of a window, or a point given in its client coordinates.
-void clickWindow(HWND window);
-void clickWindowAt(HWND window, POINT clientPoint);
+bool clickWindow(HWND window);
+bool clickWindowAt(HWND window, POINT clientPoint);
 // Clicks the middle of a top-level window's title bar, as a user brings a window to the front
 // (after an ownerless message box closes, SetForegroundWindow alone may not do it under Wine),
 // and waits until it is the foreground window.

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr DWORD heldClipboardMs = 500;
-
 const std::string wmUserDeclaration = "$DEFINE WM_USER &H400\r\n";
 const std::string maxPathDeclaration = "$DEFINE MAX_PATH 260\r\n";
 const std::string rectDeclaration =
@@ -25,13 +23,13 @@ const std::string messageBoxDeclaration =
 // One entry of each category, each added while its own category was shown.
 bool collectThreeCategories(ViewerSession& session)
 {
-    addByTypeAhead(session, "WM_U");
+    if (!addByTypeAhead(session, "WM_U")) return false;
     if (!waitForItems(session.copylistBox, {"$DEFINE WM_USER"})) return false;
     if (!clickButton(session.mainForm, "&Types")) return false;
-    addByTypeAhead(session, "RE");
+    if (!addByTypeAhead(session, "RE")) return false;
     if (!waitForItems(session.copylistBox, {"$DEFINE WM_USER", "TYPE RECT"})) return false;
     if (!clickButton(session.mainForm, "&API's")) return false;
-    addByTypeAhead(session, "MES");
+    if (!addByTypeAhead(session, "MES")) return false;
     return waitForItems(session.copylistBox, {"$DEFINE WM_USER", "TYPE RECT", "DECLARE FUNCTION MessageBox"});
 }
 
@@ -48,7 +46,7 @@ TEST(Copylist, TheSameEntryTwiceIsExportedTwice)
 {
     ViewerSession session;
     ASSERT_TRUE(startViewer(session));
-    addByTypeAhead(session, "MAX");
+    ASSERT_TRUE(addByTypeAhead(session, "MAX"));
     ASSERT_TRUE(waitForItems(session.copylistBox, {"$DEFINE MAX_PATH"}));
     pressKey(VK_RETURN);
     ASSERT_TRUE(waitForItems(session.copylistBox, {"$DEFINE MAX_PATH", "$DEFINE MAX_PATH"}));
@@ -79,7 +77,7 @@ TEST(Copylist, DeleteWithoutASelectionChangesNothing)
 {
     ViewerSession session;
     ASSERT_TRUE(startViewer(session));
-    addByTypeAhead(session, "MAX");
+    ASSERT_TRUE(addByTypeAhead(session, "MAX"));
     ASSERT_TRUE(waitForItems(session.copylistBox, {"$DEFINE MAX_PATH"}));
     ASSERT_EQ(listBoxSelection(session.copylistBox), -1);
     // Tab order from the type-ahead box: preview, then the copylist.
@@ -98,7 +96,7 @@ TEST(Copylist, ClearThenCopyPutsAnEmptyText)
     ASSERT_TRUE(putOnClipboard("left by another program"));
     EXPECT_TRUE(copyAndExpect(session, ""));
 
-    addByTypeAhead(session, "MAX");
+    ASSERT_TRUE(addByTypeAhead(session, "MAX"));
     ASSERT_TRUE(waitForItems(session.copylistBox, {"$DEFINE MAX_PATH"}));
     ASSERT_TRUE(clickButton(session.mainForm, "C&lear copylist"));
     ASSERT_TRUE(waitForItems(session.copylistBox, {}));
@@ -118,9 +116,13 @@ TEST(Copylist, AHeldClipboardLosesNothing)
     HWND holder = CreateWindowExA(0, "STATIC", "holder", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(holder, nullptr);
     ASSERT_TRUE(OpenClipboard(holder));
-    clickWindow(buttonCaptioned(session.mainForm, "&Copy to clipboard"));
-    // Time for the click to reach the program and its export to give up.
-    Sleep(heldClipboardMs);
+    const DWORD heldSequence = GetClipboardSequenceNumber();
+    ASSERT_TRUE(clickButton(session.mainForm, "&Copy to clipboard"));
+    // Input is handled in order: once this click has shown, the copy click has been handled too,
+    // while the clipboard was still held.
+    ASSERT_TRUE(clickButton(session.mainForm, "&Types"));
+    EXPECT_TRUE(waitUntil([&] { return windowText(control(session.mainForm, idCounterLabel)) == "Types (2)"; }));
+    EXPECT_EQ(GetClipboardSequenceNumber(), heldSequence);
     CloseClipboard();
     DestroyWindow(holder);
     EXPECT_EQ(clipboardText(), std::optional<std::string>("held"));

@@ -26,9 +26,9 @@ bool openSearchWindow(ViewerSession& session, SearchWindow& search)
 }
 
 // Replaces the search text and runs the search with Enter in the edit box.
-void searchFor(const ViewerSession& session, const SearchWindow& search, const std::string& text)
+bool searchFor(const ViewerSession& session, const SearchWindow& search, const std::string& text)
 {
-    enterText(session, search.edit, text);
+    return enterText(session, search.edit, text);
 }
 
 // The viewer with the API's shown and the search window open over them.
@@ -56,7 +56,7 @@ TEST(Search, FindsNamesInTheirOwnCaseWhateverTheCaseTyped)
     };
     // Every search replaces the one before it.
     for (const auto& [text, expected] : cases) {
-        searchFor(session, search, text);
+        EXPECT_TRUE(searchFor(session, search, text)) << text;
         EXPECT_TRUE(waitForItems(search.results, expected)) << text;
     }
     // The definitions' list stays hidden through every fill.
@@ -72,7 +72,7 @@ TEST(Search, TakesResultsWithTheirOwnDefinitions)
     ViewerSession session;
     SearchWindow search;
     ASSERT_TRUE(searchApis(session, search));
-    searchFor(session, search, "beep");
+    ASSERT_TRUE(searchFor(session, search, "beep"));
     ASSERT_TRUE(waitForItems(search.results, {"Beep", "Beep"}));
 
     // The second Beep by a double click, the first by Enter: each keeps its own definition.
@@ -109,13 +109,13 @@ TEST(Search, TheNoMatchesLineAddsNothing)
     POINT first = rowPoint(search.results, 0);
     ClientToScreen(search.results, &first);
     doubleClickAt(first);
-    searchFor(session, search, "");
+    ASSERT_TRUE(searchFor(session, search, ""));
     ASSERT_TRUE(waitForItems(search.results, {"No matches"}));
     doubleClickAt(first);
     ASSERT_TRUE(waitUntil([&] { return listBoxSelection(search.results) == 0; }));
     pressKey(VK_RETURN);
     // A real result taken afterwards is the first and only row.
-    searchFor(session, search, "max");
+    ASSERT_TRUE(searchFor(session, search, "max"));
     ASSERT_TRUE(waitForItems(search.results, {"MAX_PATH"}));
     doubleClickAt(first);
     EXPECT_TRUE(waitForItems(session.copylistBox, {"$DEFINE MAX_PATH"}));
@@ -130,7 +130,7 @@ TEST(Search, ReopeningEmptiesTheTextAndTheResults)
     ASSERT_TRUE(openSearchWindow(session, search));
     EXPECT_EQ(windowText(search.prompt), "Search for types");
     EXPECT_FALSE(IsWindowEnabled(session.mainForm));
-    searchFor(session, search, "t");
+    ASSERT_TRUE(searchFor(session, search, "t"));
     ASSERT_TRUE(waitForItems(search.results, {"POINTAPI", "RECT"}));
 
     // The close box closes it like Escape.

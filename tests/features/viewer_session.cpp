@@ -26,7 +26,6 @@ namespace {
 
 constexpr int rowClickX = 20;
 constexpr int maxBackspaces = 64;
-constexpr DWORD backspaceWaitMs = 50;
 constexpr DWORD toolTipWaitMs = 5000;
 constexpr int clickAttempts = 3;
 constexpr DWORD clickEffectMs = 3000;
@@ -39,17 +38,6 @@ std::vector<HWND> emptyButtons(HWND parent)
             buttons.push_back(child);
     }
     return buttons;
-}
-
-// A small real mouse move, so that the windows under the cursor hear of it.
-void nudgeMouse()
-{
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = 3;
-    move.mi.dy = 3;
-    move.mi.dwFlags = MOUSEEVENTF_MOVE;
-    SendInput(1, &move, sizeof(move));
 }
 
 }  // namespace
@@ -108,25 +96,32 @@ bool clickButton(HWND parent, const std::string& text)
     return true;
 }
 
-void enterText(const ViewerSession& session, HWND edit, const std::string& text)
+bool enterText(const ViewerSession& session, HWND edit, const std::string& text)
 {
-    clickWindow(edit);
-    waitUntil([&] { return focusedControl(*session.run) == edit; });
-    eraseText(edit);
+    if (!clickWindow(edit) || !waitUntil([&] { return focusedControl(*session.run) == edit; })) return false;
+    if (!eraseText(edit)) return false;
     typeText(text);
-    waitUntil([&] { return windowText(edit) == text; });
+    if (!waitUntil([&] { return windowText(edit) == text; })) return false;
     pressKey(VK_RETURN);
+    return true;
 }
 
 // A category switch empties the box, a second entry of one category does not: it is erased first.
-void addByTypeAhead(ViewerSession& session, const std::string& prefix) { enterText(session, session.typeAheadEdit, prefix); }
-
-void eraseText(HWND edit)
+bool addByTypeAhead(ViewerSession& session, const std::string& prefix)
 {
-    for (int i = 0; i < maxBackspaces && !windowText(edit).empty(); ++i) {
+    return enterText(session, session.typeAheadEdit, prefix);
+}
+
+bool eraseText(HWND edit)
+{
+    // One key at a time, each waited for: a key still on its way would erase what is typed next.
+    for (int i = 0; i < maxBackspaces; ++i) {
+        const std::size_t length = windowText(edit).size();
+        if (length == 0) return true;
         pressKey(VK_BACK);
-        waitUntil([&] { return windowText(edit).empty(); }, backspaceWaitMs);
+        if (!waitUntil([&] { return windowText(edit).size() < length; })) return false;
     }
+    return windowText(edit).empty();
 }
 
 bool waitForItems(HWND listBox, const std::vector<std::string>& items)
@@ -220,8 +215,7 @@ std::string toolTipOf(const ViewerSession& session, HWND button)
 {
     RECT frame{};
     GetWindowRect(button, &frame);
-    SetCursorPos(frame.left + 2, frame.top + 2);
-    nudgeMouse();
+    if (!moveCursorTo(POINT{frame.left + 2, frame.top + 2})) return "<the cursor did not move onto the button>";
     std::string text;
     waitUntil(
         [&] {
@@ -231,8 +225,9 @@ std::string toolTipOf(const ViewerSession& session, HWND button)
             return !text.empty();
         },
         toolTipWaitMs);
-    SetCursorPos(0, 0);
-    nudgeMouse();
-    waitUntil([&] { return windowsOf(*session.run, nullptr, "tooltips_class32").empty(); }, toolTipWaitMs);
+    if (!moveCursorTo(POINT{0, 0})) return "<the cursor did not move off the button>";
+    if (!waitUntil([&] { return windowsOf(*session.run, nullptr, "tooltips_class32").empty(); }, toolTipWaitMs)) {
+        return "<the tool tip stayed: " + text + ">";
+    }
     return text;
 }

@@ -40,12 +40,13 @@ HWND buttonCaptioned(HWND parent, const std::string& text);
 // Waits for the button and clicks it; false when it never shows.
 bool clickButton(HWND parent, const std::string& text);
 
-// Clicks into edit, erases it, types text and presses Enter.
-void enterText(const ViewerSession& session, HWND edit, const std::string& text);
+// Clicks into edit, erases it, types text and presses Enter once the box shows it; false when a
+// step does not take effect.
+bool enterText(const ViewerSession& session, HWND edit, const std::string& text);
 // Types the start of an entry's name into the type-ahead box and adds the entry with Enter.
-void addByTypeAhead(ViewerSession& session, const std::string& prefix);
+bool addByTypeAhead(ViewerSession& session, const std::string& prefix);
 // Backspace in the focused edit box until it is empty.
-void eraseText(HWND edit);
+bool eraseText(HWND edit);
 // Waits until the list box holds exactly items.
 bool waitForItems(HWND listBox, const std::vector<std::string>& items);
 // The client point in the middle of row index (the list is scrolled to the top).

@@ -9,8 +9,11 @@
 namespace {
 
 constexpr int bigListEntries = 100000;
-constexpr int rounds = 1000;
-constexpr int maxPages = bigListEntries;
+// Enough of each use that one object kept per page, switch or round would be far above the drift.
+constexpr int pagesDown = 400;
+constexpr int categorySwitches = 300;
+constexpr int windowRounds = 100;
+static_assert(categorySwitches % 3 == 0, "the switches end on the API's, as they began");
 // What may come and go between two counts without growing with use: a caret, a cached brush.
 constexpr int allowedDrift = 8;
 constexpr DWORD windowWaitMs = 10000;
@@ -26,26 +29,27 @@ std::string bigApiFile()
 
 HWND hiddenForm(const char* title) { return FindWindowA("KivDAZIvudazForm", title); }
 
-// An icon button acts when the pointer is over it, as a real click leaves it.
-HWND pointAt(HWND button)
-{
-    RECT bounds{};
-    GetWindowRect(button, &bounds);
-    SetCursorPos((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-    return button;
-}
-
 void click(HWND button) { SendMessageA(button, BM_CLICK, 0, 0); }
 
-// Down the whole list a page at a time, with the key the type-ahead box hands on to the list.
+// An icon button acts only when the pointer is over it when it is released, as a real click leaves
+// it: the cursor is put there and read back first.
+bool clickIconButton(HWND button)
+{
+    if (!moveCursorTo(centreOf(button))) return false;
+    click(button);
+    return true;
+}
+
+// Down the list a page at a time, with the key the type-ahead box hands on to the list, then to its
+// last entry.
 bool pageThroughList(Viewer& viewer)
 {
     HWND list = control(viewer.main, idEntryList);
     SendMessageA(list, WM_KEYDOWN, VK_HOME, 0);
-    for (int page = 0; page < maxPages && entrySelection(viewer.main) < bigListEntries - 1; ++page) {
-        SendMessageA(list, WM_KEYDOWN, VK_NEXT, 0);
-    }
-    return entrySelection(viewer.main) == bigListEntries - 1;
+    for (int page = 0; page < pagesDown; ++page) SendMessageA(list, WM_KEYDOWN, VK_NEXT, 0);
+    const int paged = entrySelection(viewer.main);
+    SendMessageA(list, WM_KEYDOWN, VK_END, 0);
+    return paged >= pagesDown && entrySelection(viewer.main) == bigListEntries - 1;
 }
 
 // The search window, the settings window and the About box through their buttons, and closed again.
@@ -61,17 +65,21 @@ bool openAndCloseEveryWindow(Viewer& viewer)
     SendMessageA(search, WM_CLOSE, 0, 0);
     if (IsWindowVisible(search)) return false;
 
-    click(pointAt(control(main, idSettingsButton)));
-    if (!IsWindowVisible(settings)) return false;
+    if (!clickIconButton(control(main, idSettingsButton)) || !IsWindowVisible(settings)) return false;
     HWND cancel = findControl(settings, "Button", "&Cancel");
     if (!cancel) return false;
     click(cancel);
     if (IsWindowVisible(settings)) return false;
 
     // The About box runs a loop of its own: the click must not wait for it.
-    PostMessageA(pointAt(control(main, idAboutButton)), BM_CLICK, 0, 0);
+    HWND aboutButton = control(main, idAboutButton);
+    if (!moveCursorTo(centreOf(aboutButton))) return false;
+    PostMessageA(aboutButton, BM_CLICK, 0, 0);
     HWND about = waitForMessageBox(*viewer.run, windowWaitMs);
-    return about && pressDialogButton(about, IDOK, windowWaitMs) && waitUntil([&] { return IsWindowEnabled(main) != 0; });
+    // Hidden first, destroyed a moment later: only a destroyed box is gone from the counts.
+    return about && pressDialogButton(about, IDOK, windowWaitMs) &&
+           waitUntil([about] { return !IsWindow(about); }, windowWaitMs) &&
+           waitUntil([&] { return IsWindowEnabled(main) != 0; });
 }
 
 void print(const char* when, const GuiObjectCounts& counts)
@@ -95,7 +103,7 @@ void expectNoGrowth(const GuiObjectCounts& before, const GuiObjectCounts& after)
     }
 }
 
-// One program run: the counts after a first use of everything, then after a thousand more.
+// One program run: the counts after a first use of everything, then after much more.
 TEST(GuiResources, NoGdiOrUserObjectGrowsWithUse)
 {
     Viewer viewer;
@@ -114,17 +122,17 @@ TEST(GuiResources, NoGdiOrUserObjectGrowsWithUse)
 
     ASSERT_TRUE(pageThroughList(viewer));
     const GuiObjectCounts paged = guiObjectsOf(process, processId);
-    print("after paging 100,000 entries", paged);
+    print("after 400 pages down and End", paged);
 
     const int categoryButtons[] = {idBtnConst, idBtnTypes, idBtnApi};
-    for (int i = 1; i <= rounds; ++i) click(control(viewer.main, categoryButtons[i % 3]));
-    EXPECT_EQ(counterOf(viewer.main), expectedCounter(Category::Types, entryCountOf(plainTypes)));
+    for (int i = 0; i < categorySwitches; ++i) click(control(viewer.main, categoryButtons[i % 3]));
+    EXPECT_EQ(counterOf(viewer.main), expectedCounter(Category::Api, bigListEntries));
     const GuiObjectCounts switched = guiObjectsOf(process, processId);
-    print("after 1,000 category switches", switched);
+    print("after 300 category switches", switched);
 
-    for (int i = 0; i < rounds; ++i) ASSERT_TRUE(openAndCloseEveryWindow(viewer)) << "round " << i;
+    for (int i = 0; i < windowRounds; ++i) ASSERT_TRUE(openAndCloseEveryWindow(viewer)) << "round " << i;
     const GuiObjectCounts opened = guiObjectsOf(process, processId);
-    print("after opening every window 1,000x", opened);
+    print("after opening every window 100x", opened);
 
     expectNoGrowth(warm, paged);
     expectNoGrowth(warm, switched);

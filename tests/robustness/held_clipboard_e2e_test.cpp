@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int copyAttempts = 3;
-constexpr DWORD attemptGapMs = 200;
 constexpr const char* heldEventName = "kdi-robustness-clipboard-held";
 constexpr const char* releaseEventName = "kdi-robustness-clipboard-release";
 
@@ -51,8 +50,7 @@ TEST(HeldClipboard, CopyingWhileAnotherProcessHoldsItChangesNothingAndLosesNothi
     const DWORD heldSequence = GetClipboardSequenceNumber();
     HWND copyButton = control(viewer.main, idBtnCopy);
     for (int attempt = 0; attempt < copyAttempts; ++attempt) {
-        clickWindow(copyButton);
-        Sleep(attemptGapMs);
+        ASSERT_TRUE(clickWindow(copyButton)) << attempt;
         EXPECT_TRUE(responds(viewer.main)) << attempt;
     }
     // Input is handled in order: once this click has shown, the copy clicks have been handled too,

@@ -6,6 +6,9 @@
 
 namespace {
 
+constexpr DWORD dragTimeoutMs = 10000;
+constexpr DWORD dragPollMs = 5;
+
 class ListDesktop : public ListWindowTest {
 protected:
     void SetUp() override {
@@ -180,9 +183,13 @@ TEST_F(ListDesktop, DraggingTheThumbScrollsTheView) {
     steps[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
     steps[3].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
     ASSERT_EQ(SendInput(4, steps, sizeof(INPUT)), 4u);
-    for (int i = 0; i < 20; ++i) {
+    // Done once the release has ended the scroll bar's loop: the button is up and nothing holds
+    // the capture.
+    const DWORD start = GetTickCount();
+    pump();
+    while ((GetAsyncKeyState(VK_LBUTTON) < 0 || GetCapture() || top() <= 300) && GetTickCount() - start < dragTimeoutMs) {
+        Sleep(dragPollMs);
         pump();
-        Sleep(10);
     }
     EXPECT_GT(top(), 300);
     EXPECT_LT(top(), 1000 - testRows + 1);
