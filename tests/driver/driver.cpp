@@ -1,5 +1,7 @@
 #include "tests/driver/driver.h"
 
+#include "tests/driver/cursor_placement.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -122,12 +124,6 @@ INPUT mouseInput(POINT screenPoint, DWORD flags)
     input.mi.dy = MulDiv(screenPoint.y, absoluteCoordinateRange, height - 1);
     input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
     return input;
-}
-
-bool cursorIsAt(POINT screenPoint)
-{
-    POINT cursor{};
-    return GetCursorPos(&cursor) && cursor.x == screenPoint.x && cursor.y == screenPoint.y;
 }
 
 bool clickTimes(POINT screenPoint, int times)
@@ -459,17 +455,10 @@ void typeText(std::string_view text)
 
 bool moveCursorTo(POINT screenPoint, DWORD timeoutMs)
 {
-    const bool placed = waitUntil(
-        [screenPoint] {
-            if (cursorIsAt(screenPoint)) return true;
-            SetCursorPos(screenPoint.x, screenPoint.y);
-            return false;
-        },
-        timeoutMs);
-    if (!placed) return false;
+    if (!placeCursor(screenPoint, timeoutMs)) return false;
     INPUT move = mouseInput(screenPoint, MOUSEEVENTF_MOVE);
     sendInputs(&move, 1);
-    return waitUntil([screenPoint] { return cursorIsAt(screenPoint); }, timeoutMs);
+    return waitUntil([screenPoint] { return cursorReadsBack(screenPoint); }, timeoutMs);
 }
 
 POINT centreOf(HWND window)

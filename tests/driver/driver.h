@@ -36,7 +36,8 @@ bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs = default
 
 // "Z:" + the path with backslashes: where Wine shows a Unix path.
 std::string windowsPathOf(std::string_view unixPath);
-// The executable and the application folder (trailing backslash) of this build tree.
+// The executable as it ships (stripped, in the application folder) and the application folder
+// (trailing backslash) of this build tree.
 std::string builtExecutablePath();
 std::string builtAppFolder();
 

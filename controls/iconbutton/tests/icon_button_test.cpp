@@ -12,6 +12,7 @@
 #include "controls/iconbutton/icon_button.h"
 #include "controls/iconbutton/icon_button_paint.h"
 #include "shell/dynamic_binding.h"
+#include "tests/driver/cursor_placement.h"
 
 namespace {
 
@@ -174,20 +175,14 @@ protected:
     {
         RECT window;
         GetWindowRect(button, &window);
-        SetCursorPos((window.left + window.right) / 2, (window.top + window.bottom) / 2);
-        POINT cursor;
-        GetCursorPos(&cursor);
-        ASSERT_TRUE(PtInRect(&window, cursor));
+        ASSERT_TRUE(placeCursor(POINT{(window.left + window.right) / 2, (window.top + window.bottom) / 2}));
     }
 
     void moveCursorOutside()
     {
         RECT window;
         GetWindowRect(button, &window);
-        SetCursorPos(window.right + 40, window.bottom + 40);
-        POINT cursor;
-        GetCursorPos(&cursor);
-        ASSERT_FALSE(PtInRect(&window, cursor));
+        ASSERT_TRUE(placeCursor(POINT{window.right + 40, window.bottom + 40}));
     }
 
     // What paintIconButton draws, with the button's font, into a 32-bit bitmap.

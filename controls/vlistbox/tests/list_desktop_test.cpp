@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controls/vlistbox/tests/list_test_window.h"
+#include "tests/driver/cursor_placement.h"
 
 namespace {
 
@@ -29,7 +32,10 @@ protected:
     }
     // Puts the real cursor at a screen point and sends the move a drag with the left button makes.
     void dragTo(int screenX, int screenY) const {
-        SetCursorPos(screenX, screenY);
+        // The system keeps the cursor on the screen: a point above it reads back on its top row.
+        const POINT onScreen{std::clamp(screenX, 0, GetSystemMetrics(SM_CXSCREEN) - 1),
+                             std::clamp(screenY, 0, GetSystemMetrics(SM_CYSCREEN) - 1)};
+        EXPECT_TRUE(placeCursor(onScreen)) << screenX << "," << screenY;
         POINT point{screenX, screenY};
         ScreenToClient(list, &point);
         send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
@@ -148,7 +154,7 @@ TEST_F(ListDesktop, MovesWithOtherButtonsOrKeysDoNotDrag) {
     send(WM_LBUTTONDOWN, MK_LBUTTON, rowPoint(1));
     POINT origin{0, 0};
     ClientToScreen(list, &origin);
-    SetCursorPos(origin.x + 20, origin.y + 6 * itemHeight + 2);
+    ASSERT_TRUE(placeCursor(POINT{origin.x + 20, origin.y + 6 * itemHeight + 2}));
     for (const WPARAM buttons : {WPARAM{0}, WPARAM{MK_LBUTTON | MK_SHIFT}, WPARAM{MK_LBUTTON | MK_CONTROL},
                                  WPARAM{MK_LBUTTON | MK_RBUTTON}, WPARAM{MK_RBUTTON}}) {
         send(WM_MOUSEMOVE, buttons, rowPoint(6));
