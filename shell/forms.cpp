@@ -226,6 +226,20 @@ int clientWidth(HWND window)
     return client.right - client.left;
 }
 
+struct WindowPlace {
+    int x, y, width, height;
+};
+
+// A window of the given outer size limited to the primary screen's size and centred there.
+WindowPlace centredOnScreen(int width, int height)
+{
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int limitedWidth = std::min(width, screenWidth);
+    const int limitedHeight = std::min(height, screenHeight);
+    return {(screenWidth - limitedWidth) / 2, (screenHeight - limitedHeight) / 2, limitedWidth, limitedHeight};
+}
+
 // Every window is created without its text and given it afterwards: under Wine a window name of
 // 32,767 characters or more fails the creation or comes out cut to its length modulo 65,536,
 // while a text set on the existing window is kept whole.
@@ -253,6 +267,15 @@ HWND createForm(const FormSpec& layout)
     record.slots = layout.slots;
     record.x = CW_USEDEFAULT;
     record.y = CW_USEDEFAULT;
+    if (layout.owned) {
+        // Made where centring would put it: moving a hidden top-level window costs Wine
+        // milliseconds, and the window ends up the same.
+        const WindowPlace place = centredOnScreen(layout.width, layout.height);
+        record.x = place.x;
+        record.y = place.y;
+        record.width = place.width;
+        record.height = place.height;
+    }
     HWND window = createWindowOf(record, nullptr);
     record.handle = window;
     records.push_back(record);
@@ -365,12 +388,10 @@ void createWindows(HINSTANCE instance)
     HWND searchForm = createForm(searchFormSpec);
     createControls(searchForm, searchControls);
     EnableWindow(searchForm, FALSE);
-    centreOnScreen(searchForm);
 
     HWND settingsForm = createForm(settingsFormSpec);
     createControls(settingsForm, settingsControls);
     EnableWindow(settingsForm, FALSE);
-    centreOnScreen(settingsForm);
 }
 
 void addToolTips()
@@ -439,11 +460,8 @@ void centreOnScreen(HWND window)
 {
     RECT bounds{};
     GetWindowRect(window, &bounds);
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    const int width = std::min<int>(bounds.right - bounds.left, screenWidth);
-    const int height = std::min<int>(bounds.bottom - bounds.top, screenHeight);
-    MoveWindow(window, (screenWidth - width) / 2, (screenHeight - height) / 2, width, height, TRUE);
+    const WindowPlace place = centredOnScreen(bounds.right - bounds.left, bounds.bottom - bounds.top);
+    MoveWindow(window, place.x, place.y, place.width, place.height, TRUE);
 }
 
 namespace {
