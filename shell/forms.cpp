@@ -12,6 +12,7 @@
 #include "controls/vlistbox/virtual_list_box.h"
 #include "localisation/language_table.h"
 #include "localisation/settings_dialog.h"
+#include "localisation/settings_file.h"
 #include "shell/dispatch.h"
 
 namespace {
@@ -240,6 +241,15 @@ WindowPlace centredOnScreen(int width, int height)
     return {(screenWidth - limitedWidth) / 2, (screenHeight - limitedHeight) / 2, limitedWidth, limitedHeight};
 }
 
+// Where the main window is shown: at its saved position, or centred on the primary screen.
+WindowPlace mainWindowPlace()
+{
+    if (saveWindowPos != 0) {
+        return {windowLeftPos, windowTopPos, mainFormWidth, mainFormHeight};
+    }
+    return centredOnScreen(mainFormWidth, mainFormHeight);
+}
+
 // Every window is created without its text and given it afterwards: under Wine a window name of
 // 32,767 characters or more fails the creation or comes out cut to its length modulo 65,536,
 // while a text set on the existing window is kept whole.
@@ -267,14 +277,21 @@ HWND createForm(const FormSpec& layout)
     record.slots = layout.slots;
     record.x = CW_USEDEFAULT;
     record.y = CW_USEDEFAULT;
+    // Made where it will be placed: moving a hidden top-level window costs Wine milliseconds,
+    // and the window ends up the same. The main window keeps its full size until it is placed,
+    // since the icon buttons are put by its client width.
     if (layout.owned) {
-        // Made where centring would put it: moving a hidden top-level window costs Wine
-        // milliseconds, and the window ends up the same.
         const WindowPlace place = centredOnScreen(layout.width, layout.height);
         record.x = place.x;
         record.y = place.y;
         record.width = place.width;
         record.height = place.height;
+    } else {
+        const WindowPlace place = mainWindowPlace();
+        if (place.width == layout.width && place.height == layout.height) {
+            record.x = place.x;
+            record.y = place.y;
+        }
     }
     HWND window = createWindowOf(record, nullptr);
     record.handle = window;
@@ -453,6 +470,23 @@ void deliverToControlSlots(const MSG& message)
         break;
     default:
         break;
+    }
+}
+
+void placeMainWindow()
+{
+    RECT bounds{};
+    GetWindowRect(forms.mainForm, &bounds);
+    const WindowPlace place = mainWindowPlace();
+    if (bounds.left == place.x && bounds.top == place.y && bounds.right - bounds.left == place.width &&
+        bounds.bottom - bounds.top == place.height) {
+        return;
+    }
+    if (saveWindowPos != 0) {
+        SetWindowPos(forms.mainForm, nullptr, windowLeftPos, windowTopPos, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        centreOnScreen(forms.mainForm);
     }
 }
 

@@ -59,6 +59,9 @@ const char* createdClassName(HWND handle);
 // control's event slot, before the control sees it; Tab key-downs are left to the navigator.
 void deliverToControlSlots(const MSG& message);
 
+// Moves the main window to its saved position, or centres it on the primary screen, unless it
+// is already there.
+void placeMainWindow();
 // Limits the window to the primary screen's size, then centres it there.
 void centreOnScreen(HWND window);
 

@@ -36,16 +36,6 @@ void fillNavigationRecords()
     setControlClassLookup(createdClassName);
 }
 
-void placeMainWindow()
-{
-    if (saveWindowPos != 0) {
-        SetWindowPos(forms.mainForm, nullptr, windowLeftPos, windowTopPos, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-        centreOnScreen(forms.mainForm);
-    }
-}
-
 }  // namespace
 
 void setStartUpPhaseHook(StartUpPhaseHook hook)
