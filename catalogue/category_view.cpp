@@ -42,11 +42,26 @@ LRESULT sendToEntryList(UINT message, WPARAM wParam, LPARAM lParam)
     return SendMessageA(forms.entryList, message, wParam, lParam);
 }
 
+std::string windowText(HWND window)
+{
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// A themed button repaints itself on every WM_SETTEXT, also when its text stays the same.
+void setTextIfChanged(HWND window, const std::string& text)
+{
+    if (windowText(window) != text) {
+        SetWindowTextA(window, text.c_str());
+    }
+}
+
 void setButtonCaptions()
 {
     for (const CategoryCaptionKeys& keys : categoryCaptionKeys) {
-        const std::string text = categoryButtonText(caption(keys.buttonKey), keys.category == currentCategory);
-        SetWindowTextA(forms.*keys.button, text.c_str());
+        setTextIfChanged(forms.*keys.button,
+                         categoryButtonText(caption(keys.buttonKey), keys.category == currentCategory));
     }
 }
 
@@ -132,9 +147,7 @@ void refreshPreview()
 
 void selectByPrefix()
 {
-    std::string prefix(static_cast<std::size_t>(GetWindowTextLengthA(forms.typeAheadEdit)) + 1, '\0');
-    prefix.resize(static_cast<std::size_t>(GetWindowTextA(forms.typeAheadEdit, prefix.data(),
-                                                          static_cast<int>(prefix.size()))));
+    const std::string prefix = windowText(forms.typeAheadEdit);
     const std::int32_t match = firstEntryWithPrefix(catalogue, prefix);
     if (match >= 0) {
         sendToEntryList(VLBM_SELECTITEM, static_cast<WPARAM>(match), 1);
