@@ -12,6 +12,7 @@ namespace {
 
 constexpr DWORD responseTimeoutMs = 5000;
 constexpr DWORD loadTimeoutMs = 60000;
+constexpr int categoryClickAttempts = 3;
 
 struct CategoryButton {
     Category category;
@@ -116,12 +117,37 @@ std::string expectedPreview(Category category, std::string_view fileText, std::i
 
 std::string shownPreview(HWND main) { return withCarriageReturnLines(windowText(control(main, idPreviewEdit))); }
 
-bool showCategory(Viewer& viewer, Category category, std::int32_t count)
+::testing::AssertionResult showCategory(Viewer& viewer, Category category, std::int32_t count)
 {
     const CategoryButton& button = buttonOf(category);
-    clickWindow(control(viewer.main, button.id));
+    // A closed message box leaves the activation to Wine: the click goes to a window in front.
+    if (!bringToForeground(viewer.main)) {
+        return ::testing::AssertionFailure() << "the main window does not come to the front; in front: \""
+                                             << windowText(GetForegroundWindow()) << "\"";
+    }
     const std::string expected = expectedCounter(category, count);
-    return waitUntil([&] { return counterOf(viewer.main) == expected; }, loadTimeoutMs);
+    // Now and then Wine loses a click on a button right after the switch before, with the cursor
+    // read back over the button and the window active; a user whose click did nothing clicks again.
+    for (int attempt = 0; attempt < categoryClickAttempts; ++attempt) {
+        if (!clickWindow(control(viewer.main, button.id))) {
+            return ::testing::AssertionFailure() << "the cursor does not stay over the button";
+        }
+        if (waitUntil([&] { return counterOf(viewer.main) == expected; }, loadTimeoutMs / categoryClickAttempts)) {
+            return ::testing::AssertionSuccess();
+        }
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    HWND under = WindowFromPoint(cursor);
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    GetGUIThreadInfo(viewer.run->process.dwThreadId, &thread);
+    return ::testing::AssertionFailure() << "the counter shows \"" << counterOf(viewer.main) << "\", not \"" << expected
+                                         << "\"; under the cursor: " << windowClassOf(under) << " \"" << windowText(under)
+                                         << "\"; capture: " << windowClassOf(thread.hwndCapture) << " \""
+                                         << windowText(thread.hwndCapture) << "\"; in front: \""
+                                         << windowText(GetForegroundWindow()) << "\"; active: \""
+                                         << windowText(thread.hwndActive) << "\"";
 }
 
 bool selectLastEntry(Viewer& viewer, std::int32_t count)

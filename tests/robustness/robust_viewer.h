@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,8 +51,9 @@ std::int32_t entryCountOf(std::string_view fileText);
 std::string expectedPreview(Category category, std::string_view fileText, std::int32_t index);
 std::string shownPreview(HWND main);
 
-// Clicks a category button and waits until the counter names count entries.
-bool showCategory(Viewer& viewer, Category category, std::int32_t count);
+// Brings the main window to the front, clicks a category button and waits until the counter names
+// count entries; a failure says what lay under the cursor and what was in front.
+::testing::AssertionResult showCategory(Viewer& viewer, Category category, std::int32_t count);
 // Puts the selection on the last entry with End in the list, as a user would.
 bool selectLastEntry(Viewer& viewer, std::int32_t count);
 // Answers a message within a short time: not hung.
