@@ -177,10 +177,10 @@ TEST_P(LongCaptionsTest, EveryControlExistsAndHoldsItsWholeText)
     expectControls(formHolding(*session.run, settingsFormControls[0].id), settingsFormControls, "settings window");
     expectCaptions(session, length);
 
-    addByTypeAhead(session, "MAX");
+    ASSERT_TRUE(addByTypeAhead(session, "MAX"));
     ASSERT_TRUE(waitForItems(session.copylistBox, {"$DEFINE MAX_PATH"}));
     ASSERT_TRUE(emptyClipboard());
-    clickWindow(control(session.mainForm, idBtnCopy));
+    ASSERT_TRUE(clickWindow(control(session.mainForm, idBtnCopy)));
     EXPECT_TRUE(waitUntil([] { return clipboardText() == std::optional<std::string>("$DEFINE MAX_PATH 260\r\n"); }));
 
     // Back to English, then the long texts again, this time by re-captioning.

@@ -12,7 +12,9 @@ namespace {
 
 constexpr DWORD responseTimeoutMs = 5000;
 constexpr DWORD loadTimeoutMs = 60000;
-constexpr int categoryClickAttempts = 3;
+// A lost click is clicked again after a few seconds; clicking the shown category again changes
+// nothing, so a click that was only slow costs nothing either.
+constexpr int categoryClickAttempts = 12;
 
 struct CategoryButton {
     Category category;
