@@ -10,6 +10,7 @@
 #include "catalogue/category_view_text.h"
 #include "catalogue/declaration_renderer.h"
 #include "catalogue/preview_highlighter.h"
+#include "common/list_box_text.h"
 #include "controls/vlistbox/virtual_list_box.h"
 #include "localisation/language_table.h"
 #include "shell/program_folder.h"
@@ -42,17 +43,10 @@ LRESULT sendToEntryList(UINT message, WPARAM wParam, LPARAM lParam)
     return SendMessageA(forms.entryList, message, wParam, lParam);
 }
 
-std::string windowText(HWND window)
-{
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 // A themed button repaints itself on every WM_SETTEXT, also when its text stays the same.
 void setTextIfChanged(HWND window, const std::string& text)
 {
-    if (windowText(window) != text) {
+    if (windowTextOf(window) != text) {
         SetWindowTextA(window, text.c_str());
     }
 }
@@ -147,7 +141,7 @@ void refreshPreview()
 
 void selectByPrefix()
 {
-    const std::string prefix = windowText(forms.typeAheadEdit);
+    const std::string prefix = windowTextOf(forms.typeAheadEdit);
     const std::int32_t match = firstEntryWithPrefix(catalogue, prefix);
     if (match >= 0) {
         sendToEntryList(VLBM_SELECTITEM, static_cast<WPARAM>(match), 1);

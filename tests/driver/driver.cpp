@@ -485,6 +485,27 @@ bool clickWindowAt(HWND window, POINT clientPoint)
     return clickAt(clientPoint);
 }
 
+bool clickUntil(HWND window, const std::function<bool()>& effect, int attempts, DWORD attemptMs)
+{
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (clickWindow(window) && waitUntil(effect, attemptMs)) return true;
+    }
+    return false;
+}
+
+std::string mouseTargetsOf(DWORD threadId)
+{
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    HWND under = WindowFromPoint(cursor);
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    GetGUIThreadInfo(threadId, &thread);
+    return "under the cursor: " + windowClassOf(under) + " \"" + windowText(under) + "\"; capture: " +
+           windowClassOf(thread.hwndCapture) + " \"" + windowText(thread.hwndCapture) + "\"; active: \"" +
+           windowText(thread.hwndActive) + "\"; in front: \"" + windowText(GetForegroundWindow()) + "\"";
+}
+
 bool bringToForeground(HWND topLevel, DWORD timeoutMs)
 {
     if (GetForegroundWindow() == topLevel) return true;

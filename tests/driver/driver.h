@@ -147,6 +147,13 @@ bool doubleClickAt(POINT screenPoint);
 // Clicks the centre of a window, or a point given in its client coordinates.
 bool clickWindow(HWND window);
 bool clickWindowAt(HWND window, POINT clientPoint);
+// Clicks the centre of a window until effect holds, waiting attemptMs after each click: under load
+// Wine now and then loses a real click, and a user whose click did nothing clicks again. Only for
+// clicks that may safely land twice. False when no click had the effect.
+bool clickUntil(HWND window, const std::function<bool()>& effect, int attempts, DWORD attemptMs);
+// Where the mouse input of a program's GUI thread goes now (the window under the cursor, the
+// capture, the active and the foreground window), for the message of a click that had no effect.
+std::string mouseTargetsOf(DWORD threadId);
 // Clicks the middle of a top-level window's title bar, as a user brings a window to the front
 // (after an ownerless message box closes, SetForegroundWindow alone may not do it under Wine),
 // and waits until it is the foreground window.

@@ -192,23 +192,12 @@ void chooseLanguage(const SettingsWindow& settings, const std::string& language)
 {
     HWND button = visibleControl(settings.form, "Button", caption);
     if (!button) return ::testing::AssertionFailure() << "no button " << caption;
-    // Under load Wine now and then loses a click on a window that has just come up; a user whose
-    // click did nothing clicks again.
-    for (int attempt = 0; attempt < clickAttempts; ++attempt) {
-        clickWindow(button);
-        if (waitUntil([&] { return !IsWindowVisible(settings.form); }, clickEffectMs)) return ::testing::AssertionSuccess();
+    // A click on a window that has just come up is now and then lost under load.
+    if (clickUntil(button, [&] { return !IsWindowVisible(settings.form); }, clickAttempts, clickEffectMs)) {
+        return ::testing::AssertionSuccess();
     }
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    HWND under = WindowFromPoint(cursor);
-    GUITHREADINFO thread{};
-    thread.cbSize = sizeof(thread);
-    GetGUIThreadInfo(GetWindowThreadProcessId(settings.form, nullptr), &thread);
-    return ::testing::AssertionFailure() << "still shown after a click on " << caption << "; under the cursor: "
-                                         << windowClassOf(under) << " \"" << windowText(under) << "\"; capture: "
-                                         << windowClassOf(thread.hwndCapture) << " \"" << windowText(thread.hwndCapture)
-                                         << "\"; active: \"" << windowText(thread.hwndActive) << "\"; foreground: \""
-                                         << windowText(GetForegroundWindow()) << "\"";
+    return ::testing::AssertionFailure() << "still shown after a click on " << caption << "; "
+                                         << mouseTargetsOf(GetWindowThreadProcessId(settings.form, nullptr));
 }
 
 std::string toolTipOf(const ViewerSession& session, HWND button)

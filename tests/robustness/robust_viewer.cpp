@@ -129,27 +129,13 @@ std::string shownPreview(HWND main) { return withCarriageReturnLines(windowText(
     }
     const std::string expected = expectedCounter(category, count);
     // Now and then Wine loses a click on a button right after the switch before, with the cursor
-    // read back over the button and the window active; a user whose click did nothing clicks again.
-    for (int attempt = 0; attempt < categoryClickAttempts; ++attempt) {
-        if (!clickWindow(control(viewer.main, button.id))) {
-            return ::testing::AssertionFailure() << "the cursor does not stay over the button";
-        }
-        if (waitUntil([&] { return counterOf(viewer.main) == expected; }, loadTimeoutMs / categoryClickAttempts)) {
-            return ::testing::AssertionSuccess();
-        }
+    // read back over the button and the window active.
+    if (clickUntil(control(viewer.main, button.id), [&] { return counterOf(viewer.main) == expected; },
+                   categoryClickAttempts, loadTimeoutMs / categoryClickAttempts)) {
+        return ::testing::AssertionSuccess();
     }
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    HWND under = WindowFromPoint(cursor);
-    GUITHREADINFO thread{};
-    thread.cbSize = sizeof(thread);
-    GetGUIThreadInfo(viewer.run->process.dwThreadId, &thread);
     return ::testing::AssertionFailure() << "the counter shows \"" << counterOf(viewer.main) << "\", not \"" << expected
-                                         << "\"; under the cursor: " << windowClassOf(under) << " \"" << windowText(under)
-                                         << "\"; capture: " << windowClassOf(thread.hwndCapture) << " \""
-                                         << windowText(thread.hwndCapture) << "\"; in front: \""
-                                         << windowText(GetForegroundWindow()) << "\"; active: \""
-                                         << windowText(thread.hwndActive) << "\"";
+                                         << "\"; " << mouseTargetsOf(viewer.run->process.dwThreadId);
 }
 
 bool selectLastEntry(Viewer& viewer, std::int32_t count)
