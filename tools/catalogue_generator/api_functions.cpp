@@ -411,7 +411,7 @@ ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functi
         } else if (candidate.header.find('/') != std::string::npos) {
             countLeftOut(result.added, addedSubfolderHeader);
         }
-        result.lines.push_back({entry, function.library + "," + alias + "," + candidate.parameters});
+        result.lines.push_back({entry, function.library + "," + alias + "," + candidate.parameters, candidate.header});
         ++result.functionsPerLibrary[function.library];
     }
     return result;

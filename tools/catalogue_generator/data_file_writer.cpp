@@ -51,3 +51,13 @@ bool writeDataFile(const std::string& path, const std::vector<DataLine>& lines)
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return static_cast<bool>(out);
 }
+
+bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& constants, const std::vector<DataLine>& types)
+{
+    std::string text;
+    for (const DataLine& line : constants) text += "const|" + line.name + "|" + line.origin + "\n";
+    for (const DataLine& line : types) text += "type|" + line.name + "|" + line.origin + "\n";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return static_cast<bool>(out);
+}

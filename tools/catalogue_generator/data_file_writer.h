@@ -7,6 +7,9 @@
 struct DataLine {
     std::string name;
     std::string definition;
+    // The headers a program includes after windows.h to see this entry as written, separated by
+    // ","; the last one defines it. Not part of the data file.
+    std::string origin;
 };
 
 // Orders by name compared without regard to ASCII case (exact order breaks ties) and keeps the
@@ -14,3 +17,7 @@ struct DataLine {
 int sortAndKeepFirst(std::vector<DataLine>& lines);
 std::string dataFileText(const std::vector<DataLine>& lines);
 bool writeDataFile(const std::string& path, const std::vector<DataLine>& lines);
+
+// The origins of constants and types for the compiler check, one line an entry:
+// "const|NAME|HEADERS" or "type|NAME|HEADERS".
+bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& constants, const std::vector<DataLine>& types);

@@ -59,7 +59,7 @@ CXChildVisitResult visitMacro(CXCursor cursor, CXCursor, CXClientData data)
     if (visit.seen.count(name)) return CXChildVisit_Continue;
     std::vector<MacroToken> body = bodyTokens(visit.parsed->unit, cursor);
     if (!visit.seen.insert(name).second) return CXChildVisit_Continue;
-    visit.macros.push_back({std::move(name), std::move(body)});
+    visit.macros.push_back({std::move(name), std::move(body), definingHeader(*visit.includeDir, cursor)});
     return CXChildVisit_Continue;
 }
 
@@ -287,7 +287,7 @@ ConstantsResult constantLines(const std::vector<std::vector<MacroDefinition>>& m
                 continue;
             }
             written.emplace(macro.name, *text);
-            result.lines.push_back({macro.name, *text});
+            result.lines.push_back({macro.name, *text, macro.header});
         }
     }
     for (const auto& [name, reason] : failed) {

@@ -22,6 +22,7 @@ struct MacroToken {
 struct MacroDefinition {
     std::string name;
     std::vector<MacroToken> body;   // of its first definition in the unit
+    std::string header;             // the file that definition is written in
 };
 
 // The object-like macros defined in the given headers, first definition of each name, in order.

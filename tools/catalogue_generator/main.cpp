@@ -22,6 +22,9 @@
 
 namespace {
 
+// Beside the data files: which header defines each constant and type, for the compiler check.
+constexpr const char* originsFileName = "catalogue_origins.txt";
+
 struct Options {
     std::string includeDir;
     std::string librariesDir;
@@ -245,7 +248,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(options.outDir);
     const std::filesystem::path out(options.outDir);
     if (!writeDataFile((out / "Apis.txt").string(), apis.lines) || !writeDataFile((out / "Types.txt").string(), typeResult.lines) ||
-        !writeDataFile((out / "Constants.txt").string(), constants.lines)) {
+        !writeDataFile((out / "Constants.txt").string(), constants.lines) ||
+        !writeOriginsFile((out / originsFileName).string(), constants.lines, typeResult.lines)) {
         std::cerr << "catalogue_generator: cannot write the data files into " << options.outDir << "\n";
         return 1;
     }

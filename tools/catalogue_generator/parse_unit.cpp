@@ -50,6 +50,13 @@ void recordInclusion(CXFile included, CXSourceLocation* stack, unsigned depth, C
 
 }  // namespace
 
+std::string definingHeader(const std::string& includeDir, CXCursor cursor)
+{
+    InclusionVisit visit{nullptr, includeDir};
+    if (visit.includePrefix.empty() || visit.includePrefix.back() != '/') visit.includePrefix += '/';
+    return headerName(visit, cursorFile(cursor));
+}
+
 std::string includeText(const std::vector<std::string>& headers)
 {
     std::string text = "#include <" + std::string(baseHeader) + ">\n";

@@ -34,6 +34,9 @@ void disposeUnit(ParsedUnit& parsed);
 // The top-level header a cursor belongs to; empty when it is not in the Windows headers.
 std::string topHeaderOf(const ParsedUnit& parsed, CXCursor cursor);
 
+// The file a cursor is written in, as an #include names it ("winuser.h", "gdiplus/gdiplusflat.h").
+std::string definingHeader(const std::string& includeDir, CXCursor cursor);
+
 // The header list as an include text.
 std::string includeText(const std::vector<std::string>& headers);
 

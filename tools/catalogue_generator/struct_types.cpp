@@ -317,7 +317,8 @@ void collectTypes(const ParsedUnit& parsed, const std::set<std::string>& headers
         bool known = true;
         for (const std::string& name : names) known = known && types.count(name);
         if (known) continue;
-        const TypeCandidate candidate = describeRecord(info.definition, primaryName);
+        TypeCandidate candidate = describeRecord(info.definition, primaryName);
+        candidate.header = definingHeader(includeDir, info.definition);
         for (const std::string& name : names) types.emplace(name, candidate);
     }
 }
@@ -375,6 +376,6 @@ TypesResult checkTypes(const std::map<std::string, TypeCandidate>& types)
             }
         }
     }
-    for (const auto& [name, size] : kept) result.lines.push_back({name, types.at(name).definition});
+    for (const auto& [name, size] : kept) result.lines.push_back({name, types.at(name).definition, types.at(name).header});
     return result;
 }

@@ -68,7 +68,7 @@ TEST(ConstantText, HexLiterals)
 
 TEST(DataFileWriter, SortsWithoutRegardToCaseAndKeepsTheFirstOfARepeatedName)
 {
-    std::vector<DataLine> lines = {{"b", "1"}, {"A", "2"}, {"a", "3"}, {"B_C", "4"}, {"b", "5"}, {"_x", "6"}, {"a", "7"}};
+    std::vector<DataLine> lines = {{"b", "1", ""}, {"A", "2", ""}, {"a", "3", ""}, {"B_C", "4", ""}, {"b", "5", ""}, {"_x", "6", ""}, {"a", "7", ""}};
     EXPECT_EQ(sortAndKeepFirst(lines), 2);
     EXPECT_EQ(dataFileText(lines), "A|2\r\na|3\r\nb|1\r\nB_C|4\r\n_x|6\r\n");
 }
@@ -203,7 +203,7 @@ TEST(MacroFunctions, AddedOnlyWhereTheImportAgreesAndNoPrototypeIsUsable)
         MacroToken token;
         token.isIdentifier = true;
         token.spelling = to;
-        return MacroDefinition{from, {token}};
+        return MacroDefinition{from, {token}, ""};
     };
     const std::vector<MacroDefinition> objectMacros = {
         rename("InterlockedIncrement", "_InterlockedIncrement"),
