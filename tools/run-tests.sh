@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds both presets and runs every test: the host tests natively, the Windows tests under Wine.
+# Builds the presets and runs every test: the host tests natively, the Windows tests under Wine
+# (the ordinary ones of the clang build too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,8 @@ cmake --preset host >/dev/null
 cmake --build --preset host -j "$jobs"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
+cmake --preset windows-clang >/dev/null
+cmake --build --preset windows-clang -j "$jobs"
 
 ctest --preset host -j "$jobs"
 # A short smoke run of every fuzzer; tools/run-fuzzers.sh alone runs them for longer.
@@ -18,5 +21,6 @@ tools/run-fuzzers.sh 5
 # of a test on the screen.
 status=0
 tools/with-display.sh ctest --preset windows -j "$jobs" --label-exclude desktop || status=1
+tools/with-display.sh ctest --preset windows-clang -j "$jobs" --label-exclude desktop || status=1
 tools/with-display.sh ctest --preset windows --label-regex desktop || status=1
 exit $status

@@ -173,8 +173,8 @@ const char* const indirectFunctionLines[] = {
     "lstrlenW|kernel32,,lpString.l",
     // The library that has exported it longest, not a later re-export.
     "OpenThreadToken|advapi32,,ThreadHandle.l,DesiredAccess.l,OpenAsSelf.l,TokenHandle.l",
-    "CreateProcessAsUserW|advapi32,,hToken.l,lpApplicationName.l,lpCommandLine.l,lpProcessAttributes.l,lpThreadAttributes.l,"
-    "bInheritHandles.l,dwCreationFlags.l,lpEnvironment.l,lpCurrentDirectory.l,lpStartupInfo.l,lpProcessInformation.l",
+    ("CreateProcessAsUserW|advapi32,,hToken.l,lpApplicationName.l,lpCommandLine.l,lpProcessAttributes.l,lpThreadAttributes.l,"
+     "bInheritHandles.l,dwCreationFlags.l,lpEnvironment.l,lpCurrentDirectory.l,lpStartupInfo.l,lpProcessInformation.l"),
     "ScriptShape|usp10,,hdc.l,psc.l,pwcChars.l,cChars.l,cMaxGlyphs.l,psa.l,pwOutGlyphs.l,pwLogClust.l,psva.l,pcGlyphs.l",
     // The OpenGL headers and the driver kit's native API.
     "glBegin|opengl32,,mode.l",

@@ -10,8 +10,6 @@ namespace {
 constexpr int mainWidth = 710;
 constexpr int mainHeight = 473;
 constexpr std::size_t enormousNameSize = 100 * 1024;
-// What the program reads of a settings text: a 512-byte buffer with its terminating zero.
-constexpr std::size_t settingTextLimit = 511;
 
 struct BadSettings {
     const char* what;
