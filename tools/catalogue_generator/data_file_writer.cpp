@@ -56,7 +56,7 @@ bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& cons
 {
     std::string text;
     for (const DataLine& line : constants) text += "const|" + line.name + "|" + line.origin + "\n";
-    for (const DataLine& line : types) text += "type|" + line.name + "|" + line.origin + "\n";
+    for (const DataLine& line : types) text += "type|" + line.name + "|" + line.origin + "|" + line.designators + "\n";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return static_cast<bool>(out);

@@ -10,6 +10,8 @@ struct DataLine {
     // The headers a program includes after windows.h to see this entry as written, separated by
     // ","; the last one defines it. Not part of the data file.
     std::string origin;
+    // A type's C member designators, one per member (see TypeCandidate). Not part of the data file.
+    std::string designators = {};
 };
 
 // Orders by name compared without regard to ASCII case (exact order breaks ties) and keeps the
@@ -19,5 +21,5 @@ std::string dataFileText(const std::vector<DataLine>& lines);
 bool writeDataFile(const std::string& path, const std::vector<DataLine>& lines);
 
 // The origins of constants and types for the compiler check, one line an entry:
-// "const|NAME|HEADERS" or "type|NAME|HEADERS".
+// "const|NAME|HEADERS" or "type|NAME|HEADERS|DESIGNATORS".
 bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& constants, const std::vector<DataLine>& types);

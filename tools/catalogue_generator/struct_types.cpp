@@ -79,17 +79,24 @@ CXChildVisitResult visitDeclaration(CXCursor cursor, CXCursor, CXClientData data
     return CXChildVisit_Continue;
 }
 
+struct Member {
+    std::string name;        // with its range: "w(0 TO 31)"
+    std::string code;
+    std::string designator;  // the C member it is; empty for a pad or a bit-field unit
+};
+
 struct MemberBuilder {
     const std::map<std::string, std::string>* primaryName;  // by USR
-    std::vector<std::string> members;
+    std::vector<Member> members;
     std::set<std::string> usedTypes;
     long long offset = 0;
     std::string failure;
 };
 
-void addMember(MemberBuilder& builder, const std::string& name, const std::string& code, long long size)
+void addMember(MemberBuilder& builder, const std::string& name, const std::string& code, long long size,
+               const std::string& designator = std::string())
 {
-    builder.members.push_back(name + "." + code);
+    builder.members.push_back({name, code, designator});
     builder.offset += size;
 }
 
@@ -154,10 +161,22 @@ std::string declaredTypeName(CXType declared, const MemberBuilder& builder)
     return found == builder.primaryName->end() ? std::string() : found->second;
 }
 
-void addFields(MemberBuilder& builder, CXType record, long long base, const std::string& prefix);
+// Where a field of a record lies: its name in the TYPE is prefix + its own name, its C designator
+// designatorPrefix + its own name.
+struct FieldPath {
+    std::string prefix;
+    std::string designatorPrefix;
+};
 
-void addTypedMember(MemberBuilder& builder, CXType declared, const std::string& name, long long at)
+void addFields(MemberBuilder& builder, CXType record, long long base, const FieldPath& path);
+
+// A field named ownName (empty for an unnamed one) of the record at path; a bit-field unit is no
+// C member of its own.
+void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& path, const std::string& ownName, bool isBitFieldUnit,
+                    long long at)
 {
+    const std::string name = ownName.empty() ? std::string() : path.prefix + ownName;
+    const std::string designator = ownName.empty() || isBitFieldUnit ? std::string() : path.designatorPrefix + ownName;
     const CXType type = clang_getCanonicalType(declared);
     padTo(builder, at);
     if (type.kind == CXType_IncompleteArray) return;  // a flexible array adds nothing to sizeof
@@ -169,19 +188,20 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const std::string& 
         }
         const std::string typeName = isAnonymous(definition) ? std::string() : declaredTypeName(declared, builder);
         if (typeName.empty()) {
-            addFields(builder, type, at, name.empty() ? std::string() : name + "_");
+            const FieldPath inner = ownName.empty() ? path : FieldPath{name + "_", designator + "."};
+            addFields(builder, type, at, inner);
             padTo(builder, at + clang_Type_getSizeOf(type));
             return;
         }
         builder.usedTypes.insert(typeName);
-        addMember(builder, name, typeName, clang_Type_getSizeOf(type));
+        addMember(builder, name, typeName, clang_Type_getSizeOf(type), designator);
         return;
     }
     if (type.kind == CXType_ConstantArray) {
         long long count = clang_getArraySize(type);
         CXType element = clang_getCanonicalType(clang_getArrayElementType(type));
         if (isCharacter(element)) {
-            addMember(builder, name, "s" + std::to_string(count), clang_Type_getSizeOf(type));
+            addMember(builder, name, "s" + std::to_string(count), clang_Type_getSizeOf(type), designator);
             return;
         }
         // Several dimensions become one; an inner character array stays a string.
@@ -210,22 +230,22 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const std::string& 
             builder.failure = "array element without a code";
             return;
         }
-        addMember(builder, name + "(0 TO " + std::to_string(count - 1) + ")", code, clang_Type_getSizeOf(type));
+        addMember(builder, name + "(0 TO " + std::to_string(count - 1) + ")", code, clang_Type_getSizeOf(type), designator);
         return;
     }
     bool split = false;
     const std::string code = scalarCode(type, split);
     if (split) {
-        addMember(builder, name + "_lo", "l", longBytes);
-        addMember(builder, name + "_hi", "l", longBytes);
+        addMember(builder, name + "_lo", "l", longBytes, designator.empty() ? designator : designator + "+0");
+        addMember(builder, name + "_hi", "l", longBytes, designator.empty() ? designator : designator + "+" + std::to_string(longBytes));
     } else if (code.empty()) {
         builder.failure = "member type without a code";
     } else {
-        addMember(builder, name, code, clang_Type_getSizeOf(type));
+        addMember(builder, name, code, clang_Type_getSizeOf(type), designator);
     }
 }
 
-void addFields(MemberBuilder& builder, CXType record, long long base, const std::string& prefix)
+void addFields(MemberBuilder& builder, CXType record, long long base, const FieldPath& path)
 {
     for (CXCursor field : layoutFields(record)) {
         if (!builder.failure.empty()) return;
@@ -243,10 +263,10 @@ void addFields(MemberBuilder& builder, CXType record, long long base, const std:
             const long long unitStart = base + (bits / (unit * bitsPerByte)) * unit;
             if (unitStart < builder.offset) continue;
             if (name.empty()) name = "bits_" + std::to_string(unitStart);
-            addTypedMember(builder, declared, prefix + name, unitStart);
+            addTypedMember(builder, declared, path, name, true, unitStart);
             continue;
         }
-        addTypedMember(builder, declared, name.empty() ? std::string() : prefix + name, base + bits / bitsPerByte);
+        addTypedMember(builder, declared, path, name, false, base + bits / bitsPerByte);
     }
 }
 
@@ -265,15 +285,20 @@ TypeCandidate describeRecord(CXCursor definition, const std::map<std::string, st
     }
     MemberBuilder builder;
     builder.primaryName = &primaryName;
-    addFields(builder, type, 0, "");
+    addFields(builder, type, 0, FieldPath{});
     if (builder.failure.empty()) padTo(builder, candidate.size);
     if (!builder.failure.empty()) {
         candidate.leftOutReason = builder.failure;
         return candidate;
     }
-    for (const std::string& member : builder.members) {
-        if (!candidate.definition.empty()) candidate.definition += ",";
-        candidate.definition += member;
+    for (std::size_t i = 0; i < builder.members.size(); ++i) {
+        const Member& member = builder.members[i];
+        if (i > 0) {
+            candidate.definition += ",";
+            candidate.designators += ",";
+        }
+        candidate.definition += member.name + "." + member.code;
+        candidate.designators += member.designator;
     }
     candidate.usedTypes = std::move(builder.usedTypes);
     return candidate;
@@ -376,6 +401,9 @@ TypesResult checkTypes(const std::map<std::string, TypeCandidate>& types)
             }
         }
     }
-    for (const auto& [name, size] : kept) result.lines.push_back({name, types.at(name).definition, types.at(name).header});
+    for (const auto& [name, size] : kept) {
+        const TypeCandidate& candidate = types.at(name);
+        result.lines.push_back({name, candidate.definition, candidate.header, candidate.designators});
+    }
     return result;
 }

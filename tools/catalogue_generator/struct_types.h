@@ -13,6 +13,9 @@ struct ParsedUnit;
 
 struct TypeCandidate {
     std::string definition;               // "left.l,top.l,right.l,bottom.l"
+    // For each member, the C member it is ("left", "u.s.x", "QuadPart+4" for bytes 4 on of it),
+    // or nothing (a pad, a bit-field unit); separated by ",".
+    std::string designators;
     long long size = 0;                   // clang's sizeof
     std::set<std::string> usedTypes;      // names of other types its members are
     std::string leftOutReason;

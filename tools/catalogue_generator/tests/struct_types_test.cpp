@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tools/catalogue_generator/data_file_writer.h"
+#include "tools/catalogue_generator/parse_unit.h"
+#include "tools/catalogue_generator/struct_types.h"
+
+namespace {
+
+constexpr const char* fixtureHeader = "fixture.h";
+
+// The types of one header written into a folder of its own, parsed as the generator parses the
+// Windows headers (32-bit MinGW-w64 target); windows.h is an empty stand-in.
+std::map<std::string, TypeCandidate> typesOf(const std::string& headerText)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("struct_types_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "windows.h") << "";
+    std::ofstream(folder / fixtureHeader) << headerText;
+    const ParseSettings settings{folder.string(), VIEWER_CLANG_RESOURCE_DIR};
+    ParsedUnit parsed = parseUnit(settings, {fixtureHeader}, "", false);
+    std::map<std::string, TypeCandidate> types;
+    if (parsed.unit) collectTypes(parsed, {fixtureHeader}, settings.includeDir, types);
+    disposeUnit(parsed);
+    std::filesystem::remove_all(folder);
+    return types;
+}
+
+struct LayoutCase {
+    const char* name;
+    const char* header;  // C declarations
+    const char* definition;
+    const char* designators;
+};
+
+void expectLayouts(const LayoutCase* begin, const LayoutCase* end)
+{
+    std::string header;
+    for (const LayoutCase* c = begin; c != end; ++c) header += c->header + std::string("\n");
+    const std::map<std::string, TypeCandidate> types = typesOf(header);
+    const TypesResult result = checkTypes(types);
+    std::map<std::string, DataLine> lines;
+    for (const DataLine& line : result.lines) lines.emplace(line.name, line);
+    for (const LayoutCase* c = begin; c != end; ++c) {
+        const auto found = lines.find(c->name);
+        if (found == lines.end()) {
+            const auto candidate = types.find(c->name);
+            ADD_FAILURE() << c->name << " left out: " << (candidate == types.end() ? "not collected" : candidate->second.leftOutReason);
+            continue;
+        }
+        EXPECT_EQ(found->second.definition, c->definition) << c->name;
+        EXPECT_EQ(found->second.designators, c->designators) << c->name;
+    }
+}
+
+TEST(TypeLayout, MembersGapsAndDesignators)
+{
+    const LayoutCase cases[] = {
+        {"PLAIN", "typedef struct { long x; short w; unsigned short u; char c; unsigned char s[3]; } PLAIN;",
+         "x.l,w.SHORT,u.WORD,c.b,s.s3", "x,w,u,c,s"},
+        {"GAPS", "typedef struct { char c; int i; short s; } GAPS;", "c.b,pad_1(0 TO 2).b,i.l,s.SHORT,pad_10(0 TO 1).b",
+         "c,,i,s,"},
+        {"QUAD", "typedef struct { long long q; float f; unsigned int a[2][3]; } QUAD;",
+         "q_lo.l,q_hi.l,f.SINGLE,a(0 TO 5).l,pad_36(0 TO 3).b", "q+0,q+4,f,a,"},
+        {"INLINE", "typedef struct { struct { short a; union { long b; char c; }; } in; long after; } INLINE;",
+         "in_a.SHORT,pad_2(0 TO 1).b,in_b.l,after.l", "in.a,,in.b,after"},
+        {"BITS", "typedef struct { unsigned int low : 3, high : 29; unsigned int : 0; unsigned int next : 1; } BITS;",
+         "low.l,next.l", ","},
+    };
+    expectLayouts(std::begin(cases), std::end(cases));
+}
+
+TEST(OriginsFile, TypeLinesCarryTheDesignatorsOfTheirMembers)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("origins_test_" + std::to_string(getpid()));
+    ASSERT_TRUE(writeOriginsFile(path.string(), {{"MAX_PATH", "260", "windef.h"}},
+                                 {{"POINT", "x.l,y.l", "windef.h", "x,y"}, {"LI", "a_lo.l,a_hi.l,pad_8.b", "winnt.h", "a+0,a+4,"}}));
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    EXPECT_EQ(text, "const|MAX_PATH|windef.h\ntype|POINT|windef.h|x,y\ntype|LI|winnt.h|a+0,a+4,\n");
+}
+
+}  // namespace
