@@ -1,0 +1,75 @@
+#pragma once
+// The catalogue as the check sees it: every constant and type of the data files with the headers
+// that define it, the value it must have and the layout the target dialect gives it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class EntryKind : std::uint8_t { Number, Text, Type };
+
+// One member of a TYPE, held against the C member its designator names.
+struct MemberCheck {
+    std::string name;        // the catalogue's member name
+    std::string designator;  // what offsetof accepts; empty for a pad or a bit-field unit
+    std::uint32_t offset = 0;          // sum of the sizes of the members before it
+    std::uint32_t size = 0;            // its packed size
+    std::optional<std::uint32_t> partFrom;  // covers the C member's bytes from here on, not all of it
+};
+
+struct CheckEntry {
+    EntryKind kind = EntryKind::Number;
+    std::string name;
+    std::vector<std::string> headers;  // included after windows.h, in order; the last one defines it
+    std::string catalogueText;         // the definition as the data file has it, for reports
+    std::uint32_t bits = 0;            // Number: the 32-bit value
+    std::string text;                  // Text: the bytes between the quotes
+    std::uint32_t size = 0;            // Type: its packed size
+    std::vector<MemberCheck> members;  // Type: empty until the origins give designators
+};
+
+// What the check holds the compiler's answer against. A fault found in the files themselves is a
+// difference before anything is compiled.
+struct CatalogueDifference {
+    std::string name;
+    std::string headers;
+    std::string catalogueValue;
+    std::string compilerValue;
+};
+
+struct CatalogueInputs {
+    std::vector<CheckEntry> entries;
+    std::vector<CatalogueDifference> differences;
+    std::size_t originsWithoutEntry = 0;
+    bool typesHaveDesignators = false;  // false while the origins give type headers only
+};
+
+struct ConstantValue {
+    bool isText = false;
+    std::uint32_t bits = 0;
+    std::string text;
+};
+
+// "&H" with 1 to 8 upper-case hex digits, a signed decimal within 32 bits, or "quoted text".
+std::optional<ConstantValue> parseConstantValue(std::string_view definition);
+
+struct PackedMember {
+    std::string name;
+    std::uint32_t size = 0;
+};
+
+// The members of a TYPE definition with their packed sizes: l 4, b 1, d 8, sN N, WORD and SHORT 2,
+// SINGLE 4, another type's name its packed size, name(0 TO n) n + 1 of them. The code's first
+// character decides, as the viewer renders it. On failure, error says why.
+std::optional<std::vector<PackedMember>> packedMembers(std::string_view definition,
+                                                       const std::vector<std::pair<std::string, std::string>>& typeDefinitions,
+                                                       std::string& error);
+
+// Reads the data files' texts and the origins text into the entries the compiler is asked about.
+CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_view typesText,
+                                    std::string_view originsText);
+
+// Headers as a report names them: "a.h,b.h", or "windows.h" when nothing follows it.
+std::string headerList(const std::vector<std::string>& headers);

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Holds the data files that every preset of this checkout shares against the cross compiler.
+#   check-catalogue.sh SHARED_DIR CHECKER COMPILER
+# Runs the check again only when a data file, the origins, a header the compiler reads, the
+# compiler or the checker differs from the last run (the data by content, the rest by names,
+# sizes and times); otherwise prints the last report and ends as it did. Takes its turn with
+# the generator, which writes the same folder.
+set -euo pipefail
+
+shared=$1
+checker=$2
+compiler=$3
+
+data="$shared/data"
+state="$shared/check"
+mkdir -p "$state"
+exec 9>"$shared/.lock"
+flock 9
+
+compiler_path=$(command -v "$compiler") || { echo "catalogue check: $compiler not found" >&2; exit 2; }
+compiler_proper=$("$compiler" -print-prog-name=cc1)
+include_dirs=$(echo | LC_ALL=C "$compiler" -x c -E -v - 2>&1 >/dev/null |
+  sed -n '/^#include <...> search starts here:/,/^End of search list./p' | sed '1d;$d')
+
+fingerprint=$(
+  {
+    sha256sum "$data/Constants.txt" "$data/Types.txt" "$data/catalogue_origins.txt"
+    for dir in $include_dirs; do
+      find "$dir" -name '*.h' -printf '%p %s %T@\n'
+    done
+    find "$compiler_path" "$compiler_proper" "$checker" -maxdepth 0 -printf '%p %s %T@\n'
+  } | LC_ALL=C sort | sha256sum
+)
+
+fingerprint_file="$state/.inputs"
+report="$state/report.txt"
+status_file="$state/status"
+if [ -f "$fingerprint_file" ] && [ "$(cat "$fingerprint_file")" = "$fingerprint" ] && [ -f "$status_file" ]; then
+  echo "catalogue check: nothing changed since the last run; its report ($report):"
+  cat "$report"
+  exit "$(cat "$status_file")"
+fi
+
+rm -f "$fingerprint_file"
+status=0
+"$checker" --data "$data" --work "$state/work" --compiler "$compiler" --jobs "$(nproc)" \
+  --report "$report" --unreached "$state/unreached.txt" || status=$?
+# A checker that could not run at all decides nothing: it runs again next time.
+[ "$status" -le 1 ] || exit "$status"
+echo "$status" >"$status_file"
+echo "$fingerprint" >"$fingerprint_file"
+exit "$status"

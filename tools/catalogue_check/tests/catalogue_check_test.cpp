@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include <unistd.h>
+
+#include "tools/catalogue_check/catalogue_check.h"
+#include "tools/catalogue_check/catalogue_entries.h"
+#include "tools/catalogue_check/check_unit.h"
+#include "tools/catalogue_check/compiler_run.h"
+
+namespace {
+
+TEST(ConstantValues, TheDataFileForms)
+{
+    struct Case {
+        const char* definition;
+        bool read;
+        bool isText;
+        std::uint32_t bits;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"&H1", true, false, 1, ""},
+        {"&H80010000", true, false, 0x80010000u, ""},
+        {"&HFFFFFFFF", true, false, 0xFFFFFFFFu, ""},
+        {"&H100000000", false, false, 0, ""},  // nine digits: wider than the program's LONG
+        {"&Hff", false, false, 0, ""},         // the generator writes upper case only
+        {"&H", false, false, 0, ""},
+        {"260", true, false, 260, ""},
+        {"-1", true, false, 0xFFFFFFFFu, ""},
+        {"-2147483648", true, false, 0x80000000u, ""},
+        {"-2147483649", false, false, 0, ""},
+        {"4294967295", true, false, 0xFFFFFFFFu, ""},
+        {"4294967296", false, false, 0, ""},
+        {"1.5", false, false, 0, ""},
+        {"\"Software\\Microsoft\"", true, true, 0, "Software\\Microsoft"},
+        {"\"\"", true, true, 0, ""},
+        {"\"", false, false, 0, ""},
+        {"", false, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition);
+        const auto value = parseConstantValue(c.definition);
+        ASSERT_EQ(value.has_value(), c.read);
+        if (!value) continue;
+        EXPECT_EQ(value->isText, c.isText);
+        EXPECT_EQ(value->bits, c.bits);
+        EXPECT_EQ(value->text, c.text);
+    }
+}
+
+TEST(PackedMembers, SizesByTheFirstCharacterOfTheCodeAndNestedTypes)
+{
+    const std::vector<std::pair<std::string, std::string>> types = {
+        {"POINTAPI", "x.l,y.l"},
+        {"OUTER", "pt.POINTAPI,inner.INNER"},
+        {"INNER", "pts(0 TO 1).POINTAPI,w.WORD"},
+        {"LOOP", "next.LOOP"},
+    };
+    struct Case {
+        const char* definition;
+        std::vector<std::uint32_t> sizes;  // empty: not read
+    };
+    const Case cases[] = {
+        {"a.l,b.b,c.d,d.s260,e.WORD,f.SHORT,g.SINGLE", {4, 1, 8, 260, 2, 2, 4}},
+        {"pad_10(0 TO 1).b,name(0 TO 31).s2,x(0 TO 0).l", {2, 64, 4}},
+        {"pt.POINTAPI,o.OUTER", {8, 8 + 18}},
+        {"lpfnHook.lfoo", {4}},           // shown as LONG: what the program gets
+        {"addr.sockaddr_in6_old", {}},    // shown as STRING * ockaddr_in6_old
+        {"x.MISSING", {}},
+        {"x.LOOP", {}},
+        {"x(0 TO ).l", {}},
+        {"x", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition);
+        std::string error;
+        const auto members = packedMembers(c.definition, types, error);
+        ASSERT_EQ(members.has_value(), !c.sizes.empty()) << error;
+        if (!members) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        std::vector<std::uint32_t> sizes;
+        for (const PackedMember& member : *members) sizes.push_back(member.size);
+        EXPECT_EQ(sizes, c.sizes);
+    }
+}
+
+TEST(CatalogueInputs, EntriesWithTheirOriginsAndTheFilesOwnFaults)
+{
+    const std::string constants = "A|&H10\r\nB|\"text\"\r\nNO_ORIGIN|1\r\nBAD|&Hxyz\r\n";
+    const std::string types =
+        "T|a.l,pad_4(0 TO 3).b,q.d\r\nCASE|flags.l,Flags.l\r\nCOUNT|a.l,b.l\r\nOLD|a.l,b.b\r\n";
+    const std::string origins =
+        "const|A|first.h,second.h\nconst|B|second.h\nconst|BAD|second.h\nconst|UNUSED|x.h\n"
+        "type|T|t.h|a,,u.QuadPart+4\ntype|CASE|t.h|flags,Flags\ntype|COUNT|t.h|a\ntype|OLD|t.h\n";
+    const CatalogueInputs inputs = readCatalogueInputs(constants, types, origins);
+
+    ASSERT_EQ(inputs.entries.size(), 4u);
+    const CheckEntry& a = inputs.entries[0];
+    EXPECT_EQ(a.kind, EntryKind::Number);
+    EXPECT_EQ(a.bits, 0x10u);
+    EXPECT_EQ(a.headers, (std::vector<std::string>{"first.h", "second.h"}));
+    EXPECT_EQ(inputs.entries[1].kind, EntryKind::Text);
+    EXPECT_EQ(inputs.entries[1].text, "text");
+
+    const CheckEntry& t = inputs.entries[2];
+    EXPECT_EQ(t.name, "T");
+    EXPECT_EQ(t.size, 16u);
+    ASSERT_EQ(t.members.size(), 3u);
+    EXPECT_EQ(t.members[1].designator, "");
+    EXPECT_EQ(t.members[2].designator, "u.QuadPart");
+    EXPECT_EQ(t.members[2].partFrom, 4u);
+    EXPECT_EQ(t.members[2].offset, 8u);
+    EXPECT_EQ(t.members[2].size, 8u);
+
+    const CheckEntry& old = inputs.entries[3];
+    EXPECT_EQ(old.size, 5u);
+    EXPECT_TRUE(old.members.empty());  // the origins give no designators: its size only
+    EXPECT_TRUE(inputs.typesHaveDesignators);
+
+    std::set<std::string> faults;
+    for (const CatalogueDifference& difference : inputs.differences) faults.insert(difference.name);
+    EXPECT_EQ(faults, (std::set<std::string>{"NO_ORIGIN", "BAD", "CASE", "COUNT"}));
+    EXPECT_EQ(inputs.originsWithoutEntry, 1u);
+}
+
+TEST(CompilerErrors, PlaceAndMessageOfEveryErrorLine)
+{
+    const std::string output =
+        "In file included from unit_3.c:2:\n"
+        "/usr/include/x.h:12:5: error: unknown type name 'QOS'\n"
+        "unit_3.c:9:1: error: static assertion failed: \"\"\n"
+        "unit_3.c:10:31: note: each undeclared identifier is reported only once\n"
+        "unit_3.c:11: error: 'A' undeclared here (not in a function)\n"
+        "unit_3.c:12:10: fatal error: nope.h: No such file or directory\n"
+        "cc1: error: unrecognized command-line option '-fnope'\n";
+    const std::vector<CompilerError> errors = compilerErrors(output);
+    ASSERT_EQ(errors.size(), 5u);
+    EXPECT_EQ(errors[0].file, "/usr/include/x.h");
+    EXPECT_EQ(errors[0].line, 12u);
+    EXPECT_EQ(errors[0].message, "unknown type name 'QOS'");
+    EXPECT_EQ(errors[1].line, 9u);
+    EXPECT_EQ(errors[1].message, "static assertion failed: \"\"");
+    EXPECT_EQ(errors[2].line, 11u);
+    EXPECT_EQ(errors[3].message, "nope.h: No such file or directory");
+    EXPECT_EQ(errors[4].file, "cc1");
+    EXPECT_EQ(errors[4].line, 0u);
+}
+
+TEST(AssemblyData, BytesOfEveryDataDirective)
+{
+    const std::string listing =
+        "\t.globl\t_kivchk_s_1\n"
+        "\t.section .rdata,\"dr\"\n"
+        "_kivchk_s_1:\n"
+        "\t.ascii \"a\\\"b\\\\c\\1\\12\\11\\377x\\0\"\n"
+        "\t.globl\t_kivchk_v_2\n"
+        "\t.align 4\n"
+        "_kivchk_v_2:\n"
+        "\t.long\t-5\n"
+        "\t.long\t0x12345678\n"
+        "\t.space 4\n"
+        "\t.byte 7,8\n"
+        "_empty:\n"
+        "\t.string \"\"\n";
+    const std::map<std::string, std::string> data = assemblyData(listing);
+    EXPECT_EQ(data.at("kivchk_s_1"), std::string("a\"b\\c\x01\n\t\xFFx\0", 11));
+    const std::string& words = data.at("kivchk_v_2");
+    ASSERT_EQ(words.size(), 14u);
+    EXPECT_EQ(dataWord(words, 0), 0xFFFFFFFBu);
+    EXPECT_EQ(dataWord(words, 1), 0x12345678u);
+    EXPECT_EQ(dataWord(words, 2), 0u);
+    EXPECT_EQ(words.substr(12), "\x07\x08");
+    EXPECT_EQ(data.at("empty"), std::string(1, '\0'));
+}
+
+// A folder of headers, data files and origins, held against the real cross compiler.
+class FixtureCheck : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                           ("catalogue_check_fixture_" + std::to_string(::getpid())));
+        std::filesystem::remove_all(*folder);
+        std::filesystem::create_directories(*folder / "include");
+        const auto header = [](const char* name, const char* text) { writeWholeFile(*folder / "include" / name, text); };
+        header("kivchk_fixture.h",
+               "#define FIXTURE_RIGHT 0x10\n"
+               "#define FIXTURE_WRONG 5\n"
+               "#define FIXTURE_NEGATIVE (-2)\n"
+               "#define FIXTURE_WIDE 0x100000001LL\n"
+               "#define FIXTURE_FLOAT 1.0\n"
+               "#define FIXTURE_WINDOW ((HWND)0xFFFF)\n"
+               "#define FIXTURE_TEXT \"Software\\\\Fixture\"\n"
+               "#define FIXTURE_TEXT_WRONG \"abd\"\n"
+               "#define FIXTURE_WIDE_TEXT L\"abc\"\n"
+               "typedef struct { DWORD a; double b; } FIXTURE_RIGHT_TYPE;\n"
+               "typedef struct { DWORD a; double b; } FIXTURE_WRONG_TYPE;\n"
+               "typedef union { ULONGLONG QuadPart; struct { DWORD Low; DWORD High; } u; } FIXTURE_QUAD;\n"
+               "struct fixture_tag { BYTE x; WORD y; };\n"
+               "struct fixture_declared;\n"
+               "typedef struct fixture_declared FIXTURE_DECLARED;\n"
+               "typedef struct { DWORD a; double c; } FIXTURE_BAD_MEMBER;\n");
+        header("kivchk_first.h", "#define FIXTURE_BASE 0x100\n#define FIXTURE_SHARED 1\n");
+        header("kivchk_second.h", "#define FIXTURE_SHARED 2\n#define FIXTURE_DERIVED (FIXTURE_BASE + 1)\n");
+        header("kivchk_broken.h", "#define FIXTURE_BROKEN 1\nfixture_no_type broken;\n");
+
+        const std::string constants =
+            "FIXTURE_RIGHT|&H10\r\nFIXTURE_WRONG|6\r\nFIXTURE_NEGATIVE|-2\r\nFIXTURE_WIDE|1\r\nFIXTURE_FLOAT|1\r\n"
+            "FIXTURE_WINDOW|&HFFFF\r\nFIXTURE_TEXT|\"Software\\Fixture\"\r\nFIXTURE_TEXT_WRONG|\"abc\"\r\n"
+            "FIXTURE_WIDE_TEXT|\"abc\"\r\nFIXTURE_UNDEFINED|1\r\nFIXTURE_SHARED|2\r\nFIXTURE_DERIVED|&H101\r\n"
+            "FIXTURE_BROKEN|1\r\nMAX_PATH|260\r\n";
+        const std::string types =
+            "FIXTURE_RIGHT_TYPE|a.l,pad_4(0 TO 3).b,b.d\r\nFIXTURE_WRONG_TYPE|a.l,b.d\r\n"
+            "FIXTURE_QUAD|LowPart.l,HighPart.l\r\nfixture_tag|x.b,pad_1.b,y.WORD\r\nFIXTURE_NO_TYPE|a.l\r\n"
+            "FIXTURE_DECLARED|a.l\r\nFIXTURE_BAD_MEMBER|a.l,pad_4(0 TO 3).b,c.d\r\n";
+        const std::string origins =
+            "const|FIXTURE_RIGHT|kivchk_fixture.h\nconst|FIXTURE_WRONG|kivchk_fixture.h\n"
+            "const|FIXTURE_NEGATIVE|kivchk_fixture.h\nconst|FIXTURE_WIDE|kivchk_fixture.h\n"
+            "const|FIXTURE_FLOAT|kivchk_fixture.h\nconst|FIXTURE_WINDOW|kivchk_fixture.h\n"
+            "const|FIXTURE_TEXT|kivchk_fixture.h\nconst|FIXTURE_TEXT_WRONG|kivchk_fixture.h\n"
+            "const|FIXTURE_WIDE_TEXT|kivchk_fixture.h\nconst|FIXTURE_UNDEFINED|kivchk_fixture.h\n"
+            "const|FIXTURE_SHARED|kivchk_second.h\nconst|FIXTURE_DERIVED|kivchk_first.h,kivchk_second.h\n"
+            "const|FIXTURE_BROKEN|kivchk_broken.h\nconst|MAX_PATH|\n"
+            "type|FIXTURE_RIGHT_TYPE|kivchk_fixture.h|a,,b\ntype|FIXTURE_WRONG_TYPE|kivchk_fixture.h|a,b\n"
+            "type|FIXTURE_QUAD|kivchk_fixture.h|QuadPart+0,u.High\ntype|fixture_tag|kivchk_fixture.h|x,,y\n"
+            "type|FIXTURE_NO_TYPE|kivchk_fixture.h|a\ntype|FIXTURE_DECLARED|kivchk_fixture.h|a\n"
+            "type|FIXTURE_BAD_MEMBER|kivchk_fixture.h|a,,nope\n";
+        inputs = new CatalogueInputs(readCatalogueInputs(constants, types, origins));
+
+        CheckSettings settings;
+        settings.compiler = VIEWER_CROSS_C_COMPILER;
+        settings.includeFolders = {(*folder / "include").string()};
+        settings.workFolder = *folder / "work";
+        settings.jobs = 2;
+        report = new CheckReport(checkCatalogue(*inputs, settings));
+    }
+    static void TearDownTestSuite()
+    {
+        std::filesystem::remove_all(*folder);
+        delete report;
+        delete inputs;
+        delete folder;
+    }
+
+    static std::filesystem::path* folder;
+    static CatalogueInputs* inputs;
+    static CheckReport* report;
+};
+
+std::filesystem::path* FixtureCheck::folder = nullptr;
+CatalogueInputs* FixtureCheck::inputs = nullptr;
+CheckReport* FixtureCheck::report = nullptr;
+
+TEST_F(FixtureCheck, EveryWrongValueAndLayoutIsReportedWithBothValues)
+{
+    std::vector<std::string> lines;
+    for (const CatalogueDifference& difference : report->differences) lines.push_back(differenceLine(difference));
+    std::sort(lines.begin(), lines.end());
+    const std::vector<std::string> expected = {
+        "FIXTURE_BAD_MEMBER.c|kivchk_fixture.h|catalogue: nope: offset 8, size 8|compiler: error: "
+        "'kivchk_t_16' {aka 'FIXTURE_BAD_MEMBER'} has no member named 'nope'",
+        "FIXTURE_FLOAT|kivchk_fixture.h|catalogue: 1|compiler: not an integer",
+        "FIXTURE_TEXT_WRONG|kivchk_fixture.h|catalogue: \"abc\"|compiler: \"abd\"",
+        "FIXTURE_UNDEFINED|kivchk_fixture.h|catalogue: 1|compiler: error: 'FIXTURE_UNDEFINED' undeclared (first use in this function)",
+        "FIXTURE_WIDE_TEXT|kivchk_fixture.h|catalogue: \"abc\"|compiler: error: cannot initialize array of 'char' from a string "
+        "literal with type array of 'short unsigned int'",
+        "FIXTURE_WIDE|kivchk_fixture.h|catalogue: 1|compiler: wider than 32 bits: 4294967297",
+        "FIXTURE_WRONG_TYPE.b|kivchk_fixture.h|catalogue: b: offset 4, size 8|compiler: b: offset 8, size 8",
+        "FIXTURE_WRONG_TYPE|kivchk_fixture.h|catalogue: size 12|compiler: size 16",
+        "FIXTURE_WRONG|kivchk_fixture.h|catalogue: 6|compiler: &H5 (5)",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(FixtureCheck, RightEntriesPassAndUnreachableOnesAreCountedWithTheirReason)
+{
+    // Right: RIGHT, NEGATIVE, WINDOW, SHARED (its own header's 2, not the first header's 1),
+    // DERIVED (the base of its prerequisite), MAX_PATH (windows.h alone); wrong: WRONG, WIDE,
+    // FLOAT, UNDEFINED.
+    EXPECT_EQ(report->numbersChecked, 10u);
+    EXPECT_EQ(report->textsChecked, 3u);
+    EXPECT_EQ(report->typesChecked, 5u);
+    EXPECT_EQ(report->membersChecked, 2u + 2u + 2u + 2u + 2u);
+    EXPECT_EQ(report->unreached, (std::map<std::string, std::size_t>{
+                                     {"its headers do not compile with the cross compiler after windows.h", 1},
+                                     {"its headers declare it without defining it", 1},
+                                     {"no typedef, structure or union of this name in its headers", 1},
+                                 }));
+    ASSERT_EQ(report->headersNotCompiling.size(), 1u);
+    EXPECT_NE(report->headersNotCompiling.at("kivchk_broken.h").find("fixture_no_type"), std::string::npos);
+    EXPECT_TRUE(report->precompiledHeaderUsed);
+}
+
+}  // namespace
