@@ -201,8 +201,10 @@ void judgeTypeValues(Group& group, EntryProgress& progress, const std::string& d
         const bool sizeRight = member.partFrom ? *member.partFrom + member.size <= memberSize : memberSize == member.size;
         if (offset == member.offset && sizeRight) continue;
         const std::string part = member.partFrom ? "+" + std::to_string(*member.partFrom) : std::string();
+        const std::string compilerPlace = member.partFrom ? "offset " + std::to_string(offset) + " (the C member's size " + std::to_string(memberSize) + ")"
+                                                          : memberPlace(offset, memberSize);
         group.memberDifferent(progress, m, member.designator + part + ": " + memberPlace(member.offset, member.size),
-                              member.designator + ": " + memberPlace(offset, memberSize));
+                              member.designator + part + ": " + compilerPlace);
         different = true;
     }
     progress.outcome = different ? Outcome::Different : Outcome::Passed;
