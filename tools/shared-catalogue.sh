@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Makes the data files once per checkout, in a folder that every preset shares, and copies them
 # into one preset's application folder.
-#   shared-catalogue.sh SHARED_DIR MINGW_ROOT CLANG_RESOURCE_DIR APP_DIR SUMMARY_FILE DATA_FILE...
-# The generator is built there too. It runs again only when a header, an import library or the
-# generator itself differs from its last run (names, sizes and times, so an older file put in
-# place counts as well). Presets built at the same time take turns.
+#   shared-catalogue.sh SHARED_DIR MINGW_ROOT CLANG_RESOURCE_DIR SYSTEM_DLLS_DIR APP_DIR SUMMARY_FILE DATA_FILE...
+# The generator is built there too. It runs again only when a header, an import library, a DLL of
+# SYSTEM_DLLS_DIR (which may be absent) or the generator itself differs from its last run (names,
+# sizes and times, so an older file put in place counts as well). Presets built at the same time
+# take turns.
 set -euo pipefail
 
 shared=$1
 mingw=$2
 resource_dir=$3
-app_dir=$4
-summary_copy=$5
-shift 5
+system_dlls=$4
+app_dir=$5
+summary_copy=$6
+shift 6
 data_files=("$@")
 source_dir=$(cd "$(dirname "$0")/catalogue_generator" && pwd)
 build_jobs=4
@@ -38,12 +40,13 @@ fingerprint=$(
     find "$mingw/include" -maxdepth 2 -name '*.h' -printf '%p %s %T@\n'
     find "$mingw/lib" -maxdepth 1 -name 'lib*.a' -printf '%p %s %T@\n'
     find "$generator" "$resource_dir" -maxdepth 0 -printf '%p %s %T@\n'
+    if [ -d "$system_dlls" ]; then find "$system_dlls" -maxdepth 1 -type f -printf '%p %s %T@\n'; fi
   } | LC_ALL=C sort | sha256sum
 )
 if [ ! -f "$fingerprint_file" ] || [ "$(cat "$fingerprint_file")" != "$fingerprint" ]; then
   rm -f "$fingerprint_file"
   "$generator" --include "$mingw/include" --libraries "$mingw/lib" --resource-dir "$resource_dir" \
-    --out "$data" --summary "$summary"
+    --system-dlls "$system_dlls" --out "$data" --summary "$summary"
   echo "$fingerprint" >"$fingerprint_file"
 fi
 

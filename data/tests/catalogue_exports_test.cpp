@@ -77,7 +77,10 @@ TEST(CatalogueExports, EveryEntryResolvesByNameAndAlias)
     EXPECT_GE(resolved * 100, catalogue.entryCount * minimumPercentOverall);
     for (const char* name : {"MessageBox", "CreateWindowEx", "GetWindowText", "Sleep", "GetTickCount", "BitBlt", "RegOpenKeyEx",
                              "ShellExecute", "PlaySound", "GetOpenFileName", "OpenPrinter", "K32GetModuleBaseName", "RtlMoveMemory",
-                             "InterlockedIncrement", "EnumProcesses", "IsThemeActive", "SendMessageW", "OpenThreadToken", "glBegin"}) {
+                             "InterlockedIncrement", "EnumProcesses", "IsThemeActive", "SendMessageW", "OpenThreadToken", "glBegin",
+                             // proven by the DLL's export table, not by an import library
+                             "InitializeFlatSB", "UninitializeFlatSB", "FlatSB_EnableScrollBar", "FlatSB_SetScrollInfo",
+                             "GdipCreateEffect", "GdipDrawImageFX"}) {
         EXPECT_TRUE(resolvedNames.count(name)) << name;
     }
 }

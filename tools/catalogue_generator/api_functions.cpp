@@ -29,6 +29,16 @@ constexpr const char* addedAnsiFullName = "A form under its full name (its plain
 constexpr const char* addedFromOriginalLibrary = "kept from the original library, not its later re-export";
 constexpr const char* addedSubfolderHeader = "declared in GL/gl.h, GL/glu.h";
 constexpr const char* addedDriverKitHeader = "declared in the driver kit's headers (ddk/), functions only";
+constexpr const char* addedFromDllExports = "confirmed by the DLL's export table, not by an import library";
+
+// Why a function that no import library names is left out.
+constexpr const char* notImported = "not exported by a system DLL's import library";
+constexpr const char* notImportedNorInHeaderDll = "not exported by a system DLL's import library nor by its header's DLL";
+constexpr const char* notImportedHeaderWithoutDll =
+    "not exported by a system DLL's import library; its header declares no import-proven function";
+constexpr const char* notImportedHeaderDllMissing =
+    "not exported by a system DLL's import library; its header's DLL is not among the system DLLs";
+constexpr const char* importedWithoutByteCount = "the import library's name has no byte count";
 
 constexpr std::int32_t stackSlotBytes = 4;
 constexpr long long bitsPerByte = 8;
@@ -269,6 +279,7 @@ CXChildVisitResult visitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
     if (!visit.headers->count(topHeaderOf(*visit.parsed, cursor))) return CXChildVisit_Continue;
     FunctionCandidate candidate = describeFunction(cursor, name);
     candidate.header = topHeaderOf(*visit.parsed, cursor);
+    candidate.declaredIn = definingHeader(*visit.includeDir, cursor);
     visit.functions->emplace(name, std::move(candidate));
     return CXChildVisit_Continue;
 }
@@ -353,14 +364,56 @@ void addExports(ExportIndex& index, const std::vector<ImportedFunction>& functio
     }
 }
 
-ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functions, const ExportIndex& exports)
+std::string headerLibraryText()
+{
+    return "a header's DLL is the library that most of the import-proven functions declared in that header file come from "
+           "(the first by name on a tie)";
+}
+
+namespace {
+
+struct Verified {
+    std::string library;
+    const FunctionCandidate* candidate;
+    bool confirmedByDll = false;
+};
+
+// The library of each header file: the one most of its import-proven functions come from.
+std::map<std::string, std::string> headerLibraries(const std::map<std::string, Verified>& verified)
+{
+    std::map<std::string, std::map<std::string, int>> countsOfHeader;
+    for (const auto& [name, function] : verified) {
+        if (!function.candidate->declaredIn.empty()) ++countsOfHeader[function.candidate->declaredIn][function.library];
+    }
+    std::map<std::string, std::string> libraries;
+    for (const auto& [header, counts] : countsOfHeader) {
+        // max_element keeps the first of equal counts, and the map is in name order.
+        libraries[header] = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    }
+    return libraries;
+}
+
+// Why an unimported stdcall prototype is not kept; empty when its header's DLL exports the name.
+const char* dllConfirmation(const FunctionCandidate& candidate, const std::map<std::string, std::string>& headerLibrary,
+                            const DllExportLookup& systemDlls, std::string& library)
+{
+    const auto own = headerLibrary.find(candidate.declaredIn);
+    if (own == headerLibrary.end()) return notImportedHeaderWithoutDll;
+    const std::set<std::string>* names = systemDlls(own->second);
+    if (!names) return notImportedHeaderDllMissing;
+    if (!names->count(candidate.name)) return notImportedNorInHeaderDll;
+    library = own->second;
+    return "";
+}
+
+}  // namespace
+
+ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functions, const ExportIndex& exports,
+                          const DllExportLookup& systemDlls)
 {
     ApiResult result;
-    struct Verified {
-        std::string library;
-        const FunctionCandidate* candidate;
-    };
     std::map<std::string, Verified> verified;
+    std::vector<const FunctionCandidate*> unimported;
     for (const auto& [name, candidate] : functions) {
         if (!candidate.leftOutReason.empty()) {
             countLeftOut(result.leftOut, candidate.leftOutReason);
@@ -371,9 +424,14 @@ ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functi
         if (symbol == exports.bySymbol.end()) {
             if (candidate.origin == FunctionOrigin::EmptyParameterList && exports.byteCounts.count(name)) {
                 countLeftOut(result.leftOut, "empty parameter list () without an @0 import");
+            } else if (exports.byteCounts.count(name)) {
+                countLeftOut(result.leftOut, "byte count differs from the decorated import name");
+            } else if (exports.bySymbol.count("_" + name)) {
+                countLeftOut(result.leftOut, importedWithoutByteCount);
+            } else if (systemDlls && candidate.origin == FunctionOrigin::Prototype) {
+                unimported.push_back(&candidate);
             } else {
-                countLeftOut(result.leftOut, exports.byteCounts.count(name) ? "byte count differs from the decorated import name"
-                                                                             : "not exported by a system DLL's import library");
+                countLeftOut(result.leftOut, notImported);
             }
             continue;
         }
@@ -387,6 +445,21 @@ ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functi
         }
         verified.emplace(name, Verified{symbol->second.library, &candidate});
         if (keptFromOriginal(exports, symbolName, symbol->second.library)) countLeftOut(result.added, addedFromOriginalLibrary);
+    }
+
+    // The import libraries decide first which DLL a header's functions belong to; only that DLL's
+    // own export table may then stand in for an import library that lacks one of them.
+    const std::map<std::string, std::string> headerLibrary = headerLibraries(verified);
+    for (const FunctionCandidate* candidate : unimported) {
+        std::string library;
+        const char* reason = dllConfirmation(*candidate, headerLibrary, systemDlls, library);
+        if (*reason) {
+            countLeftOut(result.leftOut, reason);
+            continue;
+        }
+        verified.emplace(candidate->name, Verified{library, candidate, true});
+        countLeftOut(result.added, addedFromDllExports);
+        ++result.confirmedByDllPerLibrary[library];
     }
 
     for (const auto& [name, function] : verified) {

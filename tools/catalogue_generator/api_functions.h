@@ -5,6 +5,7 @@
 #include <clang-c/Index.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -36,6 +37,7 @@ struct FunctionCandidate {
     FunctionOrigin origin = FunctionOrigin::Prototype;
     bool slotsKnown = false;      // parameters and byteCount hold even when the reason is notStdcallReason
     std::string header;           // the top-level header it was declared through
+    std::string declaredIn;       // the file that declares it: "commctrl.h", "gdiplus/gdiplusflat.h"
 };
 
 // Every function declared in the given top-level headers of the unit, first declaration only.
@@ -63,13 +65,22 @@ std::vector<std::string> libraryPriorityOrder(std::vector<std::string> archiveNa
 std::string libraryChoiceText();
 void addExports(ExportIndex& index, const std::vector<ImportedFunction>& functions);
 
+// The names that a system DLL's export table holds, by library name ("comctl32"); null when the
+// folder of system DLLs has no such DLL.
+using DllExportLookup = std::function<const std::set<std::string>*(const std::string& library)>;
+
 struct ApiResult {
     std::vector<DataLine> lines;
     std::map<std::string, int> functionsPerLibrary;
     LeftOutCounts leftOut;
     LeftOutCounts added;  // entries owed to each rule beyond plain stdcall prototypes
+    std::map<std::string, int> confirmedByDllPerLibrary;  // entries that only a DLL's export table proves
 };
 
 // Keeps the functions whose stack bytes match their import; an A/W pair gives the plain name with
-// the alias suffix A and the W form under its full name.
-ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functions, const ExportIndex& exports);
+// the alias suffix A and the W form under its full name. With system DLLs, a stdcall prototype
+// that no import library names at all is kept when its header's own DLL exports the plain name.
+ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functions, const ExportIndex& exports,
+                          const DllExportLookup& systemDlls = {});
+// How a header's own DLL is chosen, for the summary.
+std::string headerLibraryText();

@@ -1,6 +1,8 @@
 // Writes Apis.txt, Types.txt and Constants.txt from the MinGW-w64 headers, each function checked
-// against the decorated names of the import libraries.
+// against the decorated names of the import libraries (or, where those lack it, the export table of
+// its header's DLL among the system DLLs).
 //   catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]
+//                       [--system-dlls DIR]
 
 #include <algorithm>
 #include <atomic>
@@ -11,10 +13,12 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "tools/catalogue_generator/api_functions.h"
+#include "tools/catalogue_generator/dll_exports.h"
 #include "tools/catalogue_generator/macro_constants.h"
 #include "tools/catalogue_generator/macro_functions.h"
 #include "tools/catalogue_generator/parse_unit.h"
@@ -31,6 +35,7 @@ struct Options {
     std::string resourceDir;
     std::string outDir;
     std::string summaryPath;
+    std::string systemDllsDir;
 };
 
 // The declarations of one group of headers that parse together.
@@ -83,6 +88,25 @@ ExportIndex readExports(const std::string& librariesDir, int& libraryCount)
         addExports(index, functions);
     }
     return index;
+}
+
+// The export tables of the DLLs in the folder, each read when first asked for.
+struct SystemDlls {
+    std::string folder;
+    std::map<std::string, std::optional<std::set<std::string>>> namesOfLibrary;
+};
+
+const std::set<std::string>* exportNamesOf(SystemDlls& dlls, const std::string& library)
+{
+    auto [known, added] = dlls.namesOfLibrary.try_emplace(library);
+    if (added) {
+        const std::filesystem::path file = std::filesystem::path(dlls.folder) / dllFileNameOf(library);
+        if (std::filesystem::is_regular_file(file)) {
+            const std::vector<std::string> names = readDllExportNames(readFile(file));
+            known->second.emplace(names.begin(), names.end());
+        }
+    }
+    return known->second ? &*known->second : nullptr;
 }
 
 void evaluateJob(const ParseSettings& settings, UnitJob& job)
@@ -189,6 +213,7 @@ bool parseOptions(int argc, char** argv, Options& options)
         else if (key == "--resource-dir") options.resourceDir = value;
         else if (key == "--out") options.outDir = value;
         else if (key == "--summary") options.summaryPath = value;
+        else if (key == "--system-dlls") options.systemDllsDir = value;
         else return false;
     }
     return !options.includeDir.empty() && !options.librariesDir.empty() && !options.resourceDir.empty() && !options.outDir.empty();
@@ -200,7 +225,8 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::cerr << "usage: catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]\n";
+        std::cerr << "usage: catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]"
+                     " [--system-dlls DIR]\n";
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -235,7 +261,11 @@ int main(int argc, char** argv)
     }
     addMacroFunctions(functionMacros, objectMacros, exports, functions);
 
-    ApiResult apis = verifyFunctions(functions, exports);
+    SystemDlls systemDlls{options.systemDllsDir, {}};
+    const bool haveSystemDlls = !options.systemDllsDir.empty() && std::filesystem::is_directory(options.systemDllsDir);
+    DllExportLookup dllLookup;
+    if (haveSystemDlls) dllLookup = [&](const std::string& library) { return exportNamesOf(systemDlls, library); };
+    ApiResult apis = verifyFunctions(functions, exports, dllLookup);
     TypesResult typeResult = checkTypes(types);
     ConstantsResult constants = constantLines(macrosPerUnit, valuesPerUnit);
     const int apiRepeats = sortAndKeepFirst(apis.lines);
@@ -264,6 +294,22 @@ int main(int argc, char** argv)
     for (const auto& [library, count] : apis.functionsPerLibrary) summary << "  " << count << "  " << library << "\n";
     printCounts(summary, "Functions beyond plain stdcall prototypes:", apis.added);
     summary << "Library of a function: " << libraryChoiceText() << "\n";
+    if (haveSystemDlls) {
+        int confirmed = 0;
+        for (const auto& [library, count] : apis.confirmedByDllPerLibrary) confirmed += count;
+        summary << "System DLLs (" << options.systemDllsDir << "): a stdcall prototype that no import library names is kept when "
+                << "its header's DLL exports it; " << headerLibraryText() << "\n";
+        summary << "  " << confirmed << " confirmed by the DLL's export table, not by an import library";
+        const char* separator = ": ";
+        for (const auto& [library, count] : apis.confirmedByDllPerLibrary) {
+            summary << separator << library << " " << count;
+            separator = ", ";
+        }
+        summary << "\n";
+    } else {
+        summary << "System DLLs: " << (options.systemDllsDir.empty() ? std::string("none given") : options.systemDllsDir + " not found")
+                << "; only the import libraries prove functions\n";
+    }
     printCounts(summary, "Functions left out:", apis.leftOut);
     printCounts(summary, "Types left out:", typeResult.leftOut);
     printCounts(summary, "Constants left out:", constants.leftOut);
