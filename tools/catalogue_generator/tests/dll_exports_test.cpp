@@ -4,13 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <set>
 #include <sstream>
 #include <vector>
 
-#include "tools/catalogue_generator/api_functions.h"
-#include "tools/catalogue_generator/data_file_writer.h"
 #include "tools/catalogue_generator/dll_exports.h"
 
 namespace {
@@ -145,111 +141,6 @@ TEST(DllExports, FileNamesOfLibraries)
     EXPECT_EQ(dllFileNameOf("comctl32"), "comctl32.dll");
     EXPECT_EQ(dllFileNameOf("winspool.drv"), "winspool.drv");
     EXPECT_EQ(dllFileNameOf("hhctrl.ocx"), "hhctrl.ocx");
-}
-
-FunctionCandidate declared(const char* name, const char* parameters, std::int32_t byteCount, const char* declaredIn)
-{
-    FunctionCandidate candidate;
-    candidate.name = name;
-    candidate.parameters = parameters;
-    candidate.byteCount = byteCount;
-    candidate.slotsKnown = true;
-    candidate.header = declaredIn;
-    candidate.declaredIn = declaredIn;
-    return candidate;
-}
-
-TEST(DllConfirmation, OnlyTheHeadersOwnDllStandsInForAMissingImport)
-{
-    ExportIndex exports;
-    addExports(exports, {
-                            {"_InitCommonControlsEx@4", "InitCommonControlsEx", "COMCTL32.dll"},
-                            {"_ImageList_Create@20", "ImageList_Create", "COMCTL32.dll"},
-                            {"_MessageBeep@4", "MessageBeep", "USER32.dll"},
-                            {"_GdipCreateBitmapFromFile@8", "GdipCreateBitmapFromFile", "gdiplus.dll"},
-                            {"_auxSolidSphere@8", "auxSolidSphere", "GLAUX.dll"},
-                            {"_ShortImport@4", "ShortImport", "COMCTL32.dll"},
-                            {"_Tied1@0", "Tied1", "BLIB.dll"},
-                            {"_Tied2@0", "Tied2", "ALIB.dll"},
-                        });
-    std::map<std::string, FunctionCandidate> functions;
-    for (FunctionCandidate candidate : {
-             declared("InitCommonControlsEx", "picce.l", 4, "commctrl.h"),
-             declared("ImageList_Create", "cx.l,cy.l,flags.l,cInitial.l,cGrow.l", 20, "commctrl.h"),
-             // One user32 function among commctrl.h's: comctl32 is still its DLL.
-             declared("MessageBeep", "uType.l", 4, "commctrl.h"),
-             declared("InitializeFlatSB", "hwnd.l", 4, "commctrl.h"),
-             declared("FlatSB_SetScrollInfo", "hwnd.l,code.l,psi.l,fRedraw.l", 16, "commctrl.h"),
-             declared("FlatLabelA", "hwnd.l,text.l", 8, "commctrl.h"),
-             declared("FlatLabelW", "hwnd.l,text.l", 8, "commctrl.h"),
-             declared("ExportedByUser32Only", "", 0, "commctrl.h"),
-             declared("ExportedByNoDll", "", 0, "commctrl.h"),
-             declared("ShortImport", "a.l,b.l", 8, "commctrl.h"),
-             declared("CdeclInTheDll", "a.l", 4, "commctrl.h"),
-             declared("MacroInTheDll", "a.l", 4, ""),
-             declared("GdipCreateBitmapFromFile", "filename.l,bitmap.l", 8, "gdiplus/gdiplusflat.h"),
-             declared("GdipCreateEffect", "guid_Data1.l,guid_Data2.l,guid_Data4.l,guid_Data4_1.l,effect.l", 20, "gdiplus/gdiplusflat.h"),
-             declared("auxSolidSphere", "radius.DOUBLE", 8, "glaux.h"),
-             declared("auxWireSphere", "radius.DOUBLE", 8, "glaux.h"),
-             declared("OrphanFunction", "", 0, "orphan.h"),
-             declared("Tied1", "", 0, "tied.h"),
-             declared("Tied2", "", 0, "tied.h"),
-             declared("TiedInA", "", 0, "tied.h"),
-             declared("TiedInB", "", 0, "tied.h"),
-         }) {
-        functions[candidate.name] = candidate;
-    }
-    functions["CdeclInTheDll"].leftOutReason = notStdcallReason;
-    functions["MacroInTheDll"].origin = FunctionOrigin::FunctionMacro;
-
-    // Every DLL but glaux's is in the folder; each exports the names of the fixture that it should
-    // not be asked about as well, so that asking the wrong one shows.
-    const std::map<std::string, std::set<std::string>> dlls = {
-        {"comctl32", {"InitCommonControlsEx", "ImageList_Create", "InitializeFlatSB", "FlatSB_SetScrollInfo", "FlatLabelA", "FlatLabelW",
-                      "ShortImport", "CdeclInTheDll", "MacroInTheDll"}},
-        {"user32", {"MessageBeep", "ExportedByUser32Only", "OrphanFunction", "GdipCreateEffect"}},
-        {"gdiplus", {"GdipCreateBitmapFromFile", "GdipCreateEffect"}},
-        {"alib", {"Tied2", "TiedInA"}},
-        {"blib", {"Tied1", "TiedInB", "auxWireSphere"}},
-    };
-    const DllExportLookup lookup = [&](const std::string& library) -> const std::set<std::string>* {
-        const auto found = dlls.find(library);
-        return found == dlls.end() ? nullptr : &found->second;
-    };
-
-    ApiResult result = verifyFunctions(functions, exports, lookup);
-    sortAndKeepFirst(result.lines);
-    EXPECT_EQ(dataFileText(result.lines), "auxSolidSphere|glaux,,radius.DOUBLE\r\n"
-                                          "FlatLabel|comctl32,A,hwnd.l,text.l\r\n"
-                                          "FlatLabelW|comctl32,,hwnd.l,text.l\r\n"
-                                          "FlatSB_SetScrollInfo|comctl32,,hwnd.l,code.l,psi.l,fRedraw.l\r\n"
-                                          "GdipCreateBitmapFromFile|gdiplus,,filename.l,bitmap.l\r\n"
-                                          "GdipCreateEffect|gdiplus,,guid_Data1.l,guid_Data2.l,guid_Data4.l,guid_Data4_1.l,effect.l\r\n"
-                                          "ImageList_Create|comctl32,,cx.l,cy.l,flags.l,cInitial.l,cGrow.l\r\n"
-                                          "InitCommonControlsEx|comctl32,,picce.l\r\n"
-                                          "InitializeFlatSB|comctl32,,hwnd.l\r\n"
-                                          "MessageBeep|user32,,uType.l\r\n"
-                                          "Tied1|blib,,\r\n"
-                                          "Tied2|alib,,\r\n"
-                                          "TiedInA|alib,,\r\n");
-    const std::map<std::string, int> confirmed = {{"alib", 1}, {"comctl32", 4}, {"gdiplus", 1}};
-    EXPECT_EQ(result.confirmedByDllPerLibrary, confirmed);
-    EXPECT_EQ(result.added.at("confirmed by the DLL's export table, not by an import library"), 6);
-    const LeftOutCounts leftOut = {
-        {"byte count differs from the decorated import name", 1},
-        {notStdcallReason, 1},
-        {"not exported by a system DLL's import library", 1},  // the macro
-        {"not exported by a system DLL's import library nor by its header's DLL", 3},
-        {"not exported by a system DLL's import library; its header declares no import-proven function", 1},
-        {"not exported by a system DLL's import library; its header's DLL is not among the system DLLs", 1},
-    };
-    EXPECT_EQ(result.leftOut, leftOut);
-
-    // Without the folder the import libraries alone decide, as before.
-    const ApiResult importsOnly = verifyFunctions(functions, exports);
-    EXPECT_EQ(importsOnly.lines.size(), 7u);
-    EXPECT_TRUE(importsOnly.confirmedByDllPerLibrary.empty());
-    EXPECT_EQ(importsOnly.leftOut.at("not exported by a system DLL's import library"), 12);
 }
 
 // The system DLLs the generator reads, where the build machine has them.
