@@ -180,6 +180,15 @@ const char* const indirectFunctionLines[] = {
     "glBegin|opengl32,,mode.l",
     "gluPerspective|glu32,,fovy.DOUBLE,aspect.DOUBLE,zNear.DOUBLE,zFar.DOUBLE",
     "RtlGetVersion|ntdll,,lpVersionInformation.l",
+    // Declared by a header whose import library lacks it; its DLL's export table has it.
+    "InitializeFlatSB|comctl32,,p1.l",
+    "UninitializeFlatSB|comctl32,,p1.l",
+    "FlatSB_EnableScrollBar|comctl32,,p1.l,p2.l,p3.l",
+    "FlatSB_SetScrollInfo|comctl32,,p1.l,code.l,p3.l,fRedraw.l",
+    "GdipCreateEffect|gdiplus,,p1_Data1.l,p1_Data2.l,p1_Data4.l,p1_Data4_1.l,p2.l",
+    "GdipDrawImageFX|gdiplus,,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l,p7.l",
+    "GetFileVersionInfoSizeEx|version,A,dwFlags.l,lpwstrFilename.l,lpdwHandle.l",
+    "GetFileVersionInfoSizeExW|version,,dwFlags.l,lpwstrFilename.l,lpdwHandle.l",
 };
 
 TEST(CatalogueData, FunctionsTheHeadersReachIndirectly)
