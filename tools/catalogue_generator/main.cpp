@@ -297,8 +297,10 @@ int main(int argc, char** argv)
     if (haveSystemDlls) {
         int confirmed = 0;
         for (const auto& [library, count] : apis.confirmedByDllPerLibrary) confirmed += count;
-        summary << "System DLLs (" << options.systemDllsDir << "): a stdcall prototype that no import library names is kept when "
-                << "its header's DLL exports it; " << headerLibraryText() << "\n";
+        const auto tablesRead = std::count_if(systemDlls.namesOfLibrary.begin(), systemDlls.namesOfLibrary.end(),
+                                              [](const auto& library) { return library.second.has_value(); });
+        summary << "System DLLs (" << options.systemDllsDir << ", " << tablesRead << " export tables read): a stdcall prototype "
+                << "that no import library names is kept when its header's DLL exports it; " << headerLibraryText() << "\n";
         summary << "  " << confirmed << " confirmed by the DLL's export table, not by an import library";
         const char* separator = ": ";
         for (const auto& [library, count] : apis.confirmedByDllPerLibrary) {
