@@ -26,7 +26,7 @@ fingerprint=$(
   {
     sha256sum "$data/Constants.txt" "$data/Types.txt" "$data/catalogue_origins.txt"
     for dir in $include_dirs; do
-      find "$dir" -name '*.h' -printf '%p %s %T@\n'
+      find -L "$dir" -name '*.h' -printf '%p %s %T@\n'
     done
     find "$compiler_path" "$compiler_proper" "$checker" -maxdepth 0 -printf '%p %s %T@\n'
   } | LC_ALL=C sort | sha256sum
