@@ -1,12 +1,12 @@
 #include "tools/catalogue_check/catalogue_entries.h"
 
-#include <charconv>
 #include <map>
 #include <set>
 
 #include "catalogue/catalogue.h"
 #include "common/ascii_upper.h"
 #include "common/fields.h"
+#include "tools/catalogue_check/check_text.h"
 
 namespace {
 
@@ -23,38 +23,6 @@ constexpr std::uint32_t byteBytes = 1;
 constexpr std::uint32_t doubleBytes = 8;
 constexpr std::uint32_t wordBytes = 2;
 constexpr std::uint32_t singleBytes = 4;
-
-std::vector<std::string_view> splitAll(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t next = text.find(separator, start);
-        parts.push_back(text.substr(start, next == std::string_view::npos ? next : next - start));
-        if (next == std::string_view::npos) return parts;
-        start = next + 1;
-    }
-}
-
-std::vector<std::string_view> textLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    for (std::string_view line : splitAll(text, '\n')) {
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
-}
-
-template <typename Number>
-std::optional<Number> wholeNumber(std::string_view text, int base)
-{
-    Number value{};
-    if (text.empty()) return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 bool isUpperHex(std::string_view digits)
 {
@@ -263,6 +231,7 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
     std::map<std::string, Origin, std::less<>> constantOrigins;
     std::map<std::string, Origin, std::less<>> typeOrigins;
     for (const std::string_view line : textLines(originsText)) {
+        if (line.empty()) continue;
         const std::vector<std::string_view> fields = splitAll(line, '|');
         if (fields.size() < 3) continue;
         Origin origin;

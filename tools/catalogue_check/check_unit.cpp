@@ -1,5 +1,7 @@
 #include "tools/catalogue_check/check_unit.h"
 
+#include "tools/catalogue_check/check_text.h"
+
 #include <charconv>
 #include <optional>
 
@@ -98,21 +100,6 @@ void writeType(UnitWriter& writer, const UnitEntry& item, std::size_t index)
     else writer.line("}", LinePart::Scope, index);
 }
 
-std::optional<std::size_t> number(std::string_view text)
-{
-    std::size_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-    return text;
-}
-
 // The bytes of an assembler string: \\, \", the C letter escapes and octal escapes.
 std::string quotedBytes(std::string_view operand)
 {
@@ -153,20 +140,12 @@ void appendLittleEndian(std::string& bytes, long long value, std::size_t width)
 std::optional<long long> integerOperand(std::string_view operand)
 {
     operand = trimmed(operand);
-    bool negative = false;
-    if (!operand.empty() && operand.front() == '-') {
-        negative = true;
-        operand.remove_prefix(1);
-    }
-    int base = 10;
-    if (operand.size() > 2 && operand[0] == '0' && (operand[1] == 'x' || operand[1] == 'X')) {
-        base = hexBase;
-        operand.remove_prefix(2);
-    }
-    unsigned long long value = 0;
-    const auto [end, error] = std::from_chars(operand.data(), operand.data() + operand.size(), value, base);
-    if (error != std::errc() || end != operand.data() + operand.size()) return std::nullopt;
-    return negative ? -static_cast<long long>(value) : static_cast<long long>(value);
+    const bool negative = !operand.empty() && operand.front() == '-';
+    if (negative) operand.remove_prefix(1);
+    const bool hex = operand.size() > 2 && operand[0] == '0' && (operand[1] == 'x' || operand[1] == 'X');
+    const auto value = hex ? wholeNumber<unsigned long long>(operand.substr(2), hexBase) : wholeNumber<unsigned long long>(operand);
+    if (!value) return std::nullopt;
+    return negative ? -static_cast<long long>(*value) : static_cast<long long>(*value);
 }
 
 // Appends the bytes of one data directive; false for a line that is no data.
@@ -215,11 +194,8 @@ UnitText unitText(const std::vector<std::string>& headers, const std::vector<Uni
     for (const std::string& header : headers) {
         if (header != baseHeader) writer.line("#include <" + header + ">", LinePart::Prelude);
     }
-    std::size_t start = 0;
-    while (start < checkMacros.size()) {
-        const std::size_t end = checkMacros.find('\n', start);
-        writer.line(std::string(checkMacros.substr(start, end - start)), LinePart::Prelude);
-        start = end + 1;
+    for (const std::string_view macro : textLines(checkMacros)) {
+        if (!macro.empty()) writer.line(std::string(macro), LinePart::Prelude);
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const UnitEntry& item = entries[i];
@@ -238,12 +214,7 @@ std::vector<CompilerError> compilerErrors(std::string_view output)
 {
     constexpr std::string_view markers[] = {": fatal error: ", ": error: "};
     std::vector<CompilerError> errors;
-    std::size_t start = 0;
-    while (start < output.size()) {
-        std::size_t end = output.find('\n', start);
-        if (end == std::string_view::npos) end = output.size();
-        const std::string_view line = output.substr(start, end - start);
-        start = end + 1;
+    for (const std::string_view line : textLines(output)) {
         for (const std::string_view marker : markers) {
             const std::size_t at = line.find(marker);
             if (at == std::string_view::npos) continue;
@@ -254,7 +225,7 @@ std::vector<CompilerError> compilerErrors(std::string_view output)
             for (int part = 0; part < 2; ++part) {
                 const std::size_t colon = place.rfind(':');
                 if (colon == std::string_view::npos) break;
-                const auto value = number(place.substr(colon + 1));
+                const auto value = wholeNumber<std::size_t>(place.substr(colon + 1));
                 if (!value) break;
                 error.line = *value;
                 place = place.substr(0, colon);
@@ -271,12 +242,8 @@ std::map<std::string, std::string> assemblyData(std::string_view listing)
 {
     std::map<std::string, std::string> data;
     std::string* current = nullptr;
-    std::size_t start = 0;
-    while (start < listing.size()) {
-        std::size_t end = listing.find('\n', start);
-        if (end == std::string_view::npos) end = listing.size();
-        const std::string_view line = trimmed(listing.substr(start, end - start));
-        start = end + 1;
+    for (std::string_view line : textLines(listing)) {
+        line = trimmed(line);
         if (line.empty()) continue;
         if (line.back() == ':' && line.find_first_of(" \t\"") == std::string_view::npos) {
             std::string_view label = line.substr(0, line.size() - 1);
