@@ -185,6 +185,7 @@ class FixtureCheck : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        if (std::string(VIEWER_CROSS_C_COMPILER).empty()) return;
         folder = new std::filesystem::path(std::filesystem::temp_directory_path() /
                                            ("catalogue_check_fixture_" + std::to_string(::getpid())));
         std::filesystem::remove_all(*folder);
@@ -244,10 +245,15 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        std::filesystem::remove_all(*folder);
+        if (folder) std::filesystem::remove_all(*folder);
         delete report;
         delete inputs;
         delete folder;
+    }
+
+    void SetUp() override
+    {
+        if (!report) GTEST_SKIP() << "no cross compiler (VIEWER_CROSS_C_COMPILER) to hold the fixture against";
     }
 
     static std::filesystem::path* folder;
