@@ -73,9 +73,10 @@ ParsedUnit parseUnit(const ParseSettings& settings, const std::vector<std::strin
     parsed.index = clang_createIndex(0, 0);
     const std::string text = includeText(headers) + extraText;
     const std::string resourceInclude = settings.resourceDir + "/include";
-    // The ANSI view of the headers as a 32-bit MinGW-w64 program sees them, C mode, no UNICODE.
+    // The ANSI view of the headers as a 32-bit MinGW-w64 program sees them, C mode, no UNICODE;
+    // MinGW-w64's gcc accepts Microsoft's unnamed members of a named structure type by default.
     const char* arguments[] = {
-        "-x", "c", "-std=gnu11", "--target=i686-w64-mingw32",
+        "-x", "c", "-std=gnu11", "--target=i686-w64-mingw32", "-fms-extensions",
         "-resource-dir", settings.resourceDir.c_str(),
         "-nostdinc", "-isystem", resourceInclude.c_str(), "-isystem", settings.includeDir.c_str(),
         "-ferror-limit=0", "-w", "-Wno-everything",

@@ -14,6 +14,12 @@ constexpr long long bitsPerByte = 8;
 constexpr long long longBytes = 4;
 constexpr long long wordBytes = 2;
 constexpr long long quadBytes = 8;
+// The largest alignment a #pragma pack can ask for that gcc and clang agree on: gcc takes
+// `#pragma pack(push, _CRT_PACKING)` as a named push that leaves the packing alone, clang expands
+// the macro to 8; only a member aligned beyond 8 tells the two apart.
+constexpr long long agreedPackAlignment = 8;
+constexpr const char* renameSeparator = "_";
+constexpr int firstRenameNumber = 2;
 constexpr const char* vtableSuffix = "Vtbl";
 constexpr const char* reservedPrefix = "__";
 
@@ -151,14 +157,20 @@ std::string scalarCode(CXType type, bool& splitInHalves)
     }
 }
 
+// The name a member's record type is listed under: the typedef the member is declared with, else
+// the record's first name; empty when it has none that the catalogue lists (then the record is
+// written out in place).
 std::string declaredTypeName(CXType declared, const MemberBuilder& builder)
 {
     CXType type = declared;
     while (type.kind == CXType_Elaborated) type = clang_Type_getNamedType(type);
-    if (type.kind == CXType_Typedef) return takeString(clang_getTypedefName(type));
+    if (type.kind == CXType_Typedef) {
+        std::string name = takeString(clang_getTypedefName(type));
+        if (!startsWith(name, reservedPrefix)) return name;
+    }
     const CXCursor declaration = clang_getCursorDefinition(clang_getTypeDeclaration(clang_getCanonicalType(declared)));
     const auto found = builder.primaryName->find(takeString(clang_getCursorUSR(declaration)));
-    return found == builder.primaryName->end() ? std::string() : found->second;
+    return found == builder.primaryName->end() || startsWith(found->second, reservedPrefix) ? std::string() : found->second;
 }
 
 // Where a field of a record lies: its name in the TYPE is prefix + its own name, its C designator
@@ -186,8 +198,10 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& pa
             builder.failure = "member of an incomplete type";
             return;
         }
-        const std::string typeName = isAnonymous(definition) ? std::string() : declaredTypeName(declared, builder);
-        if (typeName.empty()) {
+        // An unnamed member's fields are the record's own (as C reaches them); a record type
+        // without a name of its own is written out in place.
+        const std::string typeName = declaredTypeName(declared, builder);
+        if (typeName.empty() || ownName.empty()) {
             const FieldPath inner = ownName.empty() ? path : FieldPath{name + "_", designator + "."};
             addFields(builder, type, at, inner);
             padTo(builder, at + clang_Type_getSizeOf(type));
@@ -214,9 +228,8 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& pa
             code = "s" + std::to_string(clang_getArraySize(element));
         } else if (element.kind == CXType_Record) {
             const CXCursor definition = clang_getCursorDefinition(clang_getTypeDeclaration(element));
-            code = clang_Cursor_isNull(definition) || isAnonymous(definition)
-                       ? std::string()
-                       : declaredTypeName(clang_getArrayElementType(clang_getCanonicalType(declared)), builder);
+            code = clang_Cursor_isNull(definition) ? std::string()
+                                                   : declaredTypeName(clang_getArrayElementType(clang_getCanonicalType(declared)), builder);
             if (!code.empty()) builder.usedTypes.insert(code);
         } else {
             bool split = false;
@@ -245,8 +258,31 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& pa
     }
 }
 
+CXVisitorResult findOveraligned(CXCursor field, CXClientData data)
+{
+    const long long recordAlignment = *static_cast<long long*>(data);
+    const long long alignment = clang_Type_getAlignOf(clang_getCursorType(field));
+    if (alignment > agreedPackAlignment && alignment > recordAlignment) {
+        *static_cast<long long*>(data) = -1;
+        return CXVisit_Break;
+    }
+    return CXVisit_Continue;
+}
+
+// A member aligned beyond 8 in a record that packing holds to less: the compilers disagree.
+bool packingLowersALargeAlignment(CXType record)
+{
+    long long alignment = clang_Type_getAlignOf(record);
+    clang_Type_visitFields(record, findOveraligned, &alignment);
+    return alignment < 0;
+}
+
 void addFields(MemberBuilder& builder, CXType record, long long base, const FieldPath& path)
 {
+    if (packingLowersALargeAlignment(record)) {
+        builder.failure = "member aligned beyond 8 under #pragma pack";
+        return;
+    }
     for (CXCursor field : layoutFields(record)) {
         if (!builder.failure.empty()) return;
         const long long bits = clang_Cursor_getOffsetOfField(field);
@@ -267,6 +303,37 @@ void addFields(MemberBuilder& builder, CXType record, long long base, const Fiel
             continue;
         }
         addTypedMember(builder, declared, path, name, false, base + bits / bitsPerByte);
+    }
+}
+
+std::string upperCase(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+std::string withoutRange(const std::string& name) { return name.substr(0, name.find('(')); }
+
+// The dialect's names ignore letter case: the second of two member names that are equal without
+// regard to case becomes name_2 (name_3, ... when that is taken too).
+void makeNamesUnique(std::vector<Member>& members)
+{
+    std::set<std::string> taken;
+    for (const Member& member : members) taken.insert(upperCase(withoutRange(member.name)));
+    std::set<std::string> seen;
+    for (Member& member : members) {
+        const std::string base = withoutRange(member.name);
+        if (seen.insert(upperCase(base)).second) continue;
+        std::string renamed;
+        for (int number = firstRenameNumber;; ++number) {
+            renamed = base + renameSeparator + std::to_string(number);
+            if (!taken.count(upperCase(renamed))) break;
+        }
+        taken.insert(upperCase(renamed));
+        seen.insert(upperCase(renamed));
+        member.name = renamed + member.name.substr(base.size());
     }
 }
 
@@ -291,6 +358,7 @@ TypeCandidate describeRecord(CXCursor definition, const std::map<std::string, st
         candidate.leftOutReason = builder.failure;
         return candidate;
     }
+    makeNamesUnique(builder.members);
     for (std::size_t i = 0; i < builder.members.size(); ++i) {
         const Member& member = builder.members[i];
         if (i > 0) {

@@ -34,7 +34,7 @@ std::map<std::string, TypeCandidate> typesOf(const std::string& headerText)
 struct LayoutCase {
     const char* name;
     const char* header;  // C declarations
-    const char* definition;
+    const char* definition;  // nullptr: left out
     const char* designators;
 };
 
@@ -48,6 +48,10 @@ void expectLayouts(const LayoutCase* begin, const LayoutCase* end)
     for (const DataLine& line : result.lines) lines.emplace(line.name, line);
     for (const LayoutCase* c = begin; c != end; ++c) {
         const auto found = lines.find(c->name);
+        if (!c->definition) {
+            EXPECT_EQ(found, lines.end()) << c->name << " kept: " << found->second.definition;
+            continue;
+        }
         if (found == lines.end()) {
             const auto candidate = types.find(c->name);
             ADD_FAILURE() << c->name << " left out: " << (candidate == types.end() ? "not collected" : candidate->second.leftOutReason);
@@ -71,6 +75,38 @@ TEST(TypeLayout, MembersGapsAndDesignators)
          "in_a.SHORT,pad_2(0 TO 1).b,in_b.l,after.l", "in.a,,in.b,after"},
         {"BITS", "typedef struct { unsigned int low : 3, high : 29; unsigned int : 0; unsigned int next : 1; } BITS;",
          "low.l,next.l", ","},
+    };
+    expectLayouts(std::begin(cases), std::end(cases));
+}
+
+TEST(TypeLayout, MemberRecordsUnnamedMembersAndNames)
+{
+    const LayoutCase cases[] = {
+        // An unnamed member of a named structure type (a Microsoft extension that gcc accepts).
+        {"HEAD", "typedef struct { long syntax; long length; } HEAD;", "syntax.l,length.l", "syntax,length"},
+        {"WITH_HEAD", "typedef struct { HEAD; long dw; } WITH_HEAD;", "syntax.l,length.l,dw.l", "syntax,length,dw"},
+        // A structure known only by its typedef is a member of that type, not its members again.
+        {"PROP", "typedef struct { union { struct { long id; long flags; }; long long align; }; } PROP;", "id.l,flags.l",
+         "id,flags"},
+        {"PROP_S", "typedef struct { PROP property; long flags; } PROP_S;", "property.PROP,flags.l,pad_12(0 TO 3).b",
+         "property,flags,"},
+        {"RANGES", "typedef struct { short lo, hi; } RANGE; typedef struct { RANGE r[2]; } RANGES;", "r(0 TO 1).RANGE", "r"},
+        // An 8-byte member of a union is 8-aligned.
+        {"VALUE", "typedef struct { long status; union { long l; double d; }; } VALUE;", "status.l,pad_4(0 TO 3).b,d.d",
+         "status,,d"},
+        // A record type under a compiler-reserved tag is written out in place.
+        {"OUTER", "typedef struct { union __inner { long a; short b; } u; } OUTER;", "u_a.l", "u.a"},
+        // Names equal without regard to case: the later one is renamed to a free name.
+        {"CHROMA", "typedef struct { long x, y, Y, Y_2; } CHROMA;", "x.l,y.l,Y_3.l,Y_2.l", "x,y,Y,Y_2"},
+        // Bit-fields of another type start a new storage unit.
+        {"MIXED", "typedef struct { unsigned char a : 3; unsigned int b : 5; unsigned char c; } MIXED;",
+         "a.b,pad_1(0 TO 2).b,b.l,c.b,pad_9(0 TO 2).b", ",,,c,"},
+        // A member aligned to 16 under a packing named by a macro, as the C library's headers write
+        // it: gcc leaves the packing alone (the union is 16-aligned), clang packs to 8 (32 bytes against 24).
+        {"HOLDER",
+         "#define PACKING 8\n#pragma pack(push, PACKING)\ntypedef struct __attribute__((aligned(16))) { long w[4]; } WIDE;\n"
+         "typedef struct { union { char c; WIDE w; } v; long after; } HOLDER;\n#pragma pack(pop)",
+         nullptr, nullptr},
     };
     expectLayouts(std::begin(cases), std::end(cases));
 }
