@@ -17,6 +17,8 @@ cmake --build --preset windows-clang -j "$jobs"
 ctest --preset host -j "$jobs"
 # A short smoke run of every fuzzer; tools/run-fuzzers.sh alone runs them for longer.
 tools/run-fuzzers.sh 5
+# GoogleTest from an install prefix, and data files from a folder where there is no libclang.
+tools/check-fallbacks.sh
 # Tests that use the real mouse, keyboard or foreground run one at a time, with no other window
 # of a test on the screen.
 status=0

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the data files once per checkout, in a folder that every preset shares, and copies them
 # into one preset's application folder.
-#   shared-catalogue.sh SHARED_DIR MINGW_ROOT CLANG_RESOURCE_DIR SYSTEM_DLLS_DIR APP_DIR SUMMARY_FILE DATA_FILE...
+#   shared-catalogue.sh SHARED_DIR MINGW_ROOT LLVM_ROOT CLANG_RESOURCE_DIR SYSTEM_DLLS_DIR APP_DIR SUMMARY_FILE DATA_FILE...
 # The generator is built there too. It runs again only when a header, an import library, a DLL of
 # SYSTEM_DLLS_DIR (which may be absent) or the generator itself differs from its last run (names,
 # sizes and times, so an older file put in place counts as well). Presets built at the same time
@@ -10,11 +10,12 @@ set -euo pipefail
 
 shared=$1
 mingw=$2
-resource_dir=$3
-system_dlls=$4
-app_dir=$5
-summary_copy=$6
-shift 6
+llvm_root=$3
+resource_dir=$4
+system_dlls=$5
+app_dir=$6
+summary_copy=$7
+shift 7
 data_files=("$@")
 source_dir=$(cd "$(dirname "$0")/catalogue_generator" && pwd)
 build_jobs=4
@@ -25,8 +26,11 @@ exec 9>"$shared/.lock"
 flock 9
 
 generator_build="$shared/generator"
-if [ ! -f "$generator_build/CMakeCache.txt" ]; then
-  cmake -S "$source_dir" -B "$generator_build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=c++ >/dev/null
+if [ ! -f "$generator_build/CMakeCache.txt" ] ||
+  ! grep -qxF "VIEWER_LLVM_ROOT:PATH=$llvm_root" "$generator_build/CMakeCache.txt"; then
+  rm -f "$generator_build/CMakeCache.txt"
+  cmake -S "$source_dir" -B "$generator_build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=c++ \
+    "-DVIEWER_LLVM_ROOT:PATH=$llvm_root" >/dev/null
 fi
 # A build of its own, not a part of the make that called this script.
 env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL cmake --build "$generator_build" --parallel "$build_jobs" >/dev/null

@@ -176,7 +176,9 @@ bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
 
 std::string windowsPathOf(std::string_view unixPath)
 {
-    std::string path = "Z:";
+    // A build on Windows itself names its files with a drive letter already.
+    const bool hasDrive = unixPath.size() >= 2 && unixPath[1] == ':';
+    std::string path = hasDrive ? "" : "Z:";
     for (char c : unixPath) path += (c == '/') ? '\\' : c;
     return path;
 }

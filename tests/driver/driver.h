@@ -34,7 +34,8 @@ constexpr const char* messageBoxClass = "#32770";
 // Calls condition until it returns true (true) or timeoutMs have passed (false).
 bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs = defaultTimeoutMs);
 
-// "Z:" + the path with backslashes: where Wine shows a Unix path.
+// "Z:" + the path with backslashes: where Wine shows a Unix path (a path with a drive letter, of a
+// build on Windows, only gets the backslashes).
 std::string windowsPathOf(std::string_view unixPath);
 // The executable as it ships (stripped, in the application folder) and the application folder
 // (trailing backslash) of this build tree.

@@ -1,0 +1,51 @@
+# What the catalogue generator reads, found here or named by cache variables:
+#   VIEWER_MINGW_ROOT          MinGW-w64 root (include/ with the headers, lib/ with the import libraries)
+#   VIEWER_LLVM_ROOT           LLVM installation with libclang (include/clang-c, lib/ or bin/ libclang)
+#   VIEWER_CLANG_RESOURCE_DIR  that clang's resource folder (its built-in headers)
+#   VIEWER_SYSTEM_DLLS_DIR     32-bit system DLLs whose exports confirm functions (may be absent)
+#   VIEWER_DATA_DIR            a folder with the data files to take instead (an unpacked release package)
+# Sets VIEWER_LIBCLANG_FOUND.
+
+if(NOT DEFINED VIEWER_MINGW_ROOT)
+  if(MINGW AND CMAKE_HOST_WIN32)
+    # A native MinGW-w64 compiler (MSYS2's MINGW32): the root is the folder above its bin/.
+    get_filename_component(compiler_bin "${CMAKE_CXX_COMPILER}" DIRECTORY)
+    get_filename_component(default_mingw_root "${compiler_bin}" DIRECTORY)
+  else()
+    set(default_mingw_root "/usr/i686-w64-mingw32")
+  endif()
+  set(VIEWER_MINGW_ROOT "${default_mingw_root}" CACHE PATH "MinGW-w64 root: the Windows headers and import libraries")
+endif()
+
+if(NOT DEFINED VIEWER_LLVM_ROOT)
+  set(default_llvm_root "/usr/lib/llvm-14")
+  find_program(VIEWER_LLVM_CONFIG NAMES llvm-config-14 llvm-config DOC "llvm-config that names the LLVM installation")
+  if(VIEWER_LLVM_CONFIG)
+    execute_process(COMMAND "${VIEWER_LLVM_CONFIG}" --prefix OUTPUT_VARIABLE llvm_prefix
+      OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE llvm_config_result)
+    if(llvm_config_result EQUAL 0 AND IS_DIRECTORY "${llvm_prefix}")
+      set(default_llvm_root "${llvm_prefix}")
+    endif()
+  endif()
+  set(VIEWER_LLVM_ROOT "${default_llvm_root}" CACHE PATH "LLVM installation whose libclang parses the Windows headers")
+endif()
+
+# Looked for by name, not with find_library: a cross build would search for Windows libraries.
+file(GLOB libclang_files "${VIEWER_LLVM_ROOT}/lib/libclang.*" "${VIEWER_LLVM_ROOT}/lib/libclang-*.so*"
+  "${VIEWER_LLVM_ROOT}/bin/libclang.dll")
+if(EXISTS "${VIEWER_LLVM_ROOT}/include/clang-c/Index.h" AND libclang_files)
+  set(VIEWER_LIBCLANG_FOUND ON)
+else()
+  set(VIEWER_LIBCLANG_FOUND OFF)
+endif()
+
+file(GLOB clang_resource_dirs LIST_DIRECTORIES true "${VIEWER_LLVM_ROOT}/lib/clang/*")
+set(default_resource_dir "")
+if(clang_resource_dirs)
+  list(GET clang_resource_dirs 0 default_resource_dir)
+endif()
+set(VIEWER_CLANG_RESOURCE_DIR "${default_resource_dir}" CACHE PATH "The resource folder (built-in headers) of that libclang")
+
+set(VIEWER_SYSTEM_DLLS_DIR "/usr/lib/i386-linux-gnu/wine/i386-windows" CACHE PATH "32-bit DLLs whose export tables confirm functions that a header declares and its import library lacks (Wine's; may be absent)")
+
+set(VIEWER_DATA_DIR "" CACHE PATH "A folder with Apis.txt, Constants.txt and Types.txt (an unpacked release package) to take instead of generating them; needed without libclang")
