@@ -33,6 +33,7 @@ struct RecordInfo {
     CXCursor definition;
     std::string tag;                  // empty for an anonymous record
     std::vector<std::string> names;   // typedef names, in header order
+    std::vector<std::string> nameHeaders;  // the file each typedef is written in
 };
 
 struct TypeVisit {
@@ -41,6 +42,7 @@ struct TypeVisit {
     const std::string* includeDir;
     std::map<std::string, RecordInfo> records;  // by USR
     std::vector<std::string> order;             // USRs in header order
+    std::set<std::string> defined;              // USRs of the records whose definition was passed
 };
 
 bool accepted(const TypeVisit& visit, CXCursor cursor)
@@ -59,7 +61,7 @@ RecordInfo& recordOf(TypeVisit& visit, CXCursor definition)
     const std::string usr = takeString(clang_getCursorUSR(definition));
     auto found = visit.records.find(usr);
     if (found == visit.records.end()) {
-        RecordInfo info{definition, isAnonymous(definition) ? std::string() : cursorSpelling(definition), {}};
+        RecordInfo info{definition, isAnonymous(definition) ? std::string() : cursorSpelling(definition), {}, {}};
         found = visit.records.emplace(usr, std::move(info)).first;
         visit.order.push_back(usr);
     }
@@ -71,6 +73,7 @@ CXChildVisitResult visitDeclaration(CXCursor cursor, CXCursor, CXClientData data
     TypeVisit& visit = *static_cast<TypeVisit*>(data);
     const CXCursorKind kind = clang_getCursorKind(cursor);
     if ((kind == CXCursor_StructDecl || kind == CXCursor_UnionDecl) && clang_isCursorDefinition(cursor)) {
+        visit.defined.insert(takeString(clang_getCursorUSR(cursor)));
         if (accepted(visit, cursor) && !isAnonymous(cursor)) recordOf(visit, cursor);
         clang_visitChildren(cursor, visitDeclaration, data);
     } else if (kind == CXCursor_TypedefDecl) {
@@ -80,7 +83,11 @@ CXChildVisitResult visitDeclaration(CXCursor cursor, CXCursor, CXClientData data
         if (clang_Cursor_isNull(definition) || !accepted(visit, definition) || !accepted(visit, cursor)) {
             return CXChildVisit_Continue;
         }
-        recordOf(visit, definition).names.push_back(cursorSpelling(cursor));
+        // A typedef written before its structure is defined names it complete only where it is defined.
+        const bool afterDefinition = visit.defined.count(takeString(clang_getCursorUSR(definition)));
+        RecordInfo& record = recordOf(visit, definition);
+        record.names.push_back(cursorSpelling(cursor));
+        record.nameHeaders.push_back(definingHeader(*visit.includeDir, afterDefinition ? cursor : definition));
     }
     return CXChildVisit_Continue;
 }
@@ -390,7 +397,7 @@ long long codeSize(const std::string& code, const std::map<std::string, long lon
 void collectTypes(const ParsedUnit& parsed, const std::set<std::string>& headers, const std::string& includeDir,
                   std::map<std::string, TypeCandidate>& types)
 {
-    TypeVisit visit{&parsed, &headers, &includeDir, {}, {}};
+    TypeVisit visit{&parsed, &headers, &includeDir, {}, {}, {}};
     clang_visitChildren(clang_getTranslationUnitCursor(parsed.unit), visitDeclaration, &visit);
 
     std::map<std::string, std::string> primaryName;
@@ -405,14 +412,21 @@ void collectTypes(const ParsedUnit& parsed, const std::set<std::string>& headers
     for (const std::string& usr : visit.order) {
         const RecordInfo& info = visit.records.at(usr);
         std::vector<std::string> names = info.names;
-        if (names.empty() && !info.tag.empty()) names.push_back(info.tag);
+        // A typedef may be written in another header than its structure: a program sees the name there.
+        std::vector<std::string> nameHeaders = info.nameHeaders;
+        if (names.empty() && !info.tag.empty()) {
+            names.push_back(info.tag);
+            nameHeaders.push_back(definingHeader(includeDir, info.definition));
+        }
         if (names.empty()) continue;
         bool known = true;
         for (const std::string& name : names) known = known && types.count(name);
         if (known) continue;
         TypeCandidate candidate = describeRecord(info.definition, primaryName);
-        candidate.header = definingHeader(includeDir, info.definition);
-        for (const std::string& name : names) types.emplace(name, candidate);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            candidate.header = nameHeaders[i];
+            types.emplace(names[i], candidate);
+        }
     }
 }
 

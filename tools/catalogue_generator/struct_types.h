@@ -19,7 +19,7 @@ struct TypeCandidate {
     long long size = 0;                   // clang's sizeof
     std::set<std::string> usedTypes;      // names of other types its members are
     std::string leftOutReason;
-    std::string header;                   // the file the structure is defined in
+    std::string header;                   // where the name is written with the structure complete
 };
 
 // Every structure and union defined in the given headers, under each of its non-pointer typedef

@@ -13,15 +13,17 @@ namespace {
 
 constexpr const char* fixtureHeader = "fixture.h";
 
-// The types of one header written into a folder of its own, parsed as the generator parses the
-// Windows headers (32-bit MinGW-w64 target); windows.h is an empty stand-in.
-std::map<std::string, TypeCandidate> typesOf(const std::string& headerText)
+// The types of one header (and of further files it includes) written into a folder of their own,
+// parsed as the generator parses the Windows headers (32-bit MinGW-w64 target); windows.h is an
+// empty stand-in.
+std::map<std::string, TypeCandidate> typesOf(const std::string& headerText, const std::map<std::string, std::string>& included = {})
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("struct_types_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "windows.h") << "";
     std::ofstream(folder / fixtureHeader) << headerText;
+    for (const auto& [name, text] : included) std::ofstream(folder / name) << text;
     const ParseSettings settings{folder.string(), VIEWER_CLANG_RESOURCE_DIR};
     ParsedUnit parsed = parseUnit(settings, {fixtureHeader}, "", false);
     std::map<std::string, TypeCandidate> types;
@@ -109,6 +111,18 @@ TEST(TypeLayout, MemberRecordsUnnamedMembersAndNames)
          nullptr, nullptr},
     };
     expectLayouts(std::begin(cases), std::end(cases));
+}
+
+TEST(TypeOrigin, ATypedefIsFoundInTheHeaderThatNamesTheCompleteStructure)
+{
+    const std::map<std::string, TypeCandidate> types =
+        typesOf("typedef struct tagREC EARLY;\n#include <record.h>\ntypedef struct tagREC LATE;\n",
+                {{"record.h", "typedef struct tagREC { long a; } REC;\n"}});
+    ASSERT_EQ(types.count("REC") + types.count("EARLY") + types.count("LATE"), 3u);
+    EXPECT_EQ(types.at("REC").header, "record.h");
+    EXPECT_EQ(types.at("EARLY").header, "record.h");  // incomplete where it is written
+    EXPECT_EQ(types.at("LATE").header, fixtureHeader);
+    EXPECT_EQ(types.at("LATE").definition, "a.l");
 }
 
 TEST(OriginsFile, TypeLinesCarryTheDesignatorsOfTheirMembers)
