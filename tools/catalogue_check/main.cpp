@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -70,11 +71,14 @@ int main(int argc, char** argv)
     const CatalogueInputs inputs = readCatalogueInputs(readWholeFile(dataFolder / "Constants.txt"),
                                                        readWholeFile(dataFolder / "Types.txt"), readWholeFile(originsFile));
     std::filesystem::create_directories(settings.workFolder);
+    const auto started = std::chrono::steady_clock::now();
     const CheckReport report = checkCatalogue(inputs, settings);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
 
     std::string text;
     for (const CatalogueDifference& difference : report.differences) text += differenceLine(difference) + "\n";
     text += summaryText(report);
+    text += "compiler jobs: " + std::to_string(settings.jobs) + ", " + std::to_string(seconds) + " s\n";
     std::cout << text;
     if (!reportFile.empty()) writeWholeFile(reportFile, text);
     if (!unreachedFile.empty()) {
