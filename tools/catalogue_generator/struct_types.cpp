@@ -21,6 +21,8 @@ constexpr long long agreedPackAlignment = 8;
 constexpr const char* renameSeparator = "_";
 constexpr int firstRenameNumber = 2;
 constexpr const char* vtableSuffix = "Vtbl";
+// The first characters by which a member's code is read as LONG, BYTE, DOUBLE or a fixed string.
+constexpr const char* memberCodeLetters = "lbds";
 constexpr const char* reservedPrefix = "__";
 
 bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
@@ -164,8 +166,15 @@ std::string scalarCode(CXType type, bool& splitInHalves)
     }
 }
 
+// A type name can stand as a member's code unless the catalogue leaves it out or its first
+// character reads as one of the codes (a viewer takes "dirent" for DOUBLE, "sockaddr" for a string).
+bool usableAsMemberCode(const std::string& name)
+{
+    return !name.empty() && !startsWith(name, reservedPrefix) && std::string(memberCodeLetters).find(name.front()) == std::string::npos;
+}
+
 // The name a member's record type is listed under: the typedef the member is declared with, else
-// the record's first name; empty when it has none that the catalogue lists (then the record is
+// the record's first name; empty when it has none that can stand as its code (then the record is
 // written out in place).
 std::string declaredTypeName(CXType declared, const MemberBuilder& builder)
 {
@@ -173,11 +182,11 @@ std::string declaredTypeName(CXType declared, const MemberBuilder& builder)
     while (type.kind == CXType_Elaborated) type = clang_Type_getNamedType(type);
     if (type.kind == CXType_Typedef) {
         std::string name = takeString(clang_getTypedefName(type));
-        if (!startsWith(name, reservedPrefix)) return name;
+        if (usableAsMemberCode(name)) return name;
     }
     const CXCursor declaration = clang_getCursorDefinition(clang_getTypeDeclaration(clang_getCanonicalType(declared)));
     const auto found = builder.primaryName->find(takeString(clang_getCursorUSR(declaration)));
-    return found == builder.primaryName->end() || startsWith(found->second, reservedPrefix) ? std::string() : found->second;
+    return found == builder.primaryName->end() || !usableAsMemberCode(found->second) ? std::string() : found->second;
 }
 
 // Where a field of a record lies: its name in the TYPE is prefix + its own name, its C designator

@@ -98,6 +98,9 @@ TEST(TypeLayout, MemberRecordsUnnamedMembersAndNames)
          "status,,d"},
         // A record type under a compiler-reserved tag is written out in place.
         {"OUTER", "typedef struct { union __inner { long a; short b; } u; } OUTER;", "u_a.l", "u.a"},
+        // A type whose name reads as a code (d: DOUBLE, s: a string) cannot stand as a member's code.
+        {"DIRENT_HOLDER", "struct dirent { long ino; short len; }; typedef struct { struct dirent d; long after; } DIRENT_HOLDER;",
+         "d_ino.l,d_len.SHORT,pad_6(0 TO 1).b,after.l", "d.ino,d.len,,after"},
         // Names equal without regard to case: the later one is renamed to a free name.
         {"CHROMA", "typedef struct { long x, y, Y, Y_2; } CHROMA;", "x.l,y.l,Y_3.l,Y_2.l", "x,y,Y,Y_2"},
         // Bit-fields of another type start a new storage unit.
