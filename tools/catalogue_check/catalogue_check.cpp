@@ -16,6 +16,11 @@ namespace {
 // one to emit the values of failed assertions and one that compiles cleanly.
 constexpr int maxRounds = 8;
 constexpr int hexBase = 16;
+constexpr std::size_t valuesPerMember = 3;  // offset, size, __builtin_classify_type
+// __builtin_classify_type's numbers: integer, char, enumeral and boolean types, and real ones.
+constexpr std::uint32_t integerTypeClass = 1;
+constexpr std::uint32_t booleanTypeClass = 4;
+constexpr std::uint32_t floatingTypeClass = 8;
 constexpr unsigned wordBits = 32;
 constexpr long long smallestValue = -2147483648LL;
 constexpr char firstPrintable = ' ';
@@ -103,6 +108,8 @@ std::string quotedText(std::string_view bytes)
     return text + "\"";
 }
 
+std::string kindText(bool floating) { return floating ? ", floating-point" : ", integer"; }
+
 std::string memberPlace(std::uint32_t offset, std::uint32_t size) { return "offset " + std::to_string(offset) + ", size " + std::to_string(size); }
 
 void advanceTypeForm(Group& group, EntryProgress& progress, const char* reasonWhenLast)
@@ -153,7 +160,8 @@ void judgeErrors(Group& group, EntryProgress& progress, const std::vector<std::p
     }
     unit.memberLeftOut.resize(entry.members.size(), false);
     for (const auto& error : errors) {
-        const bool memberLine = error.first.part == LinePart::MemberOffset || error.first.part == LinePart::MemberSize;
+        const bool memberLine = error.first.part == LinePart::MemberOffset || error.first.part == LinePart::MemberSize ||
+                                error.first.part == LinePart::MemberKind;
         if (isFailure(error)) {
             unit.emitValues = true;
         } else if (memberLine && !unit.memberLeftOut[error.first.member]) {
@@ -197,14 +205,22 @@ void judgeTypeValues(Group& group, EntryProgress& progress, const std::string& d
         if (member.designator.empty() || (m < progress.unit.memberLeftOut.size() && progress.unit.memberLeftOut[m])) continue;
         const std::uint32_t offset = dataWord(data, word) + member.partFrom.value_or(0);
         const std::uint32_t memberSize = dataWord(data, word + 1);
-        word += 2;
+        const std::uint32_t typeClass = dataWord(data, word + 2);
+        const bool floating = typeClass == floatingTypeClass;
+        const bool scalar = floating || (typeClass >= integerTypeClass && typeClass <= booleanTypeClass);
+        word += valuesPerMember;
         const bool sizeRight = member.partFrom ? *member.partFrom + member.size <= memberSize : memberSize == member.size;
-        if (offset == member.offset && sizeRight) continue;
+        const bool kindRight = member.kind == NumberKind::Other || !scalar || (member.kind == NumberKind::Floating) == floating;
+        if (offset == member.offset && sizeRight && kindRight) continue;
         const std::string part = member.partFrom ? "+" + std::to_string(*member.partFrom) : std::string();
-        const std::string compilerPlace = member.partFrom ? "offset " + std::to_string(offset) + " (the C member's size " + std::to_string(memberSize) + ")"
-                                                          : memberPlace(offset, memberSize);
-        group.memberDifferent(progress, m, member.designator + part + ": " + memberPlace(member.offset, member.size),
-                              member.designator + part + ": " + compilerPlace);
+        std::string cataloguePlace = memberPlace(member.offset, member.size);
+        std::string compilerPlace = member.partFrom ? "offset " + std::to_string(offset) + " (the C member's size " + std::to_string(memberSize) + ")"
+                                                    : memberPlace(offset, memberSize);
+        if (!kindRight) {
+            cataloguePlace += kindText(member.kind == NumberKind::Floating);
+            compilerPlace += kindText(floating);
+        }
+        group.memberDifferent(progress, m, member.designator + part + ": " + cataloguePlace, member.designator + part + ": " + compilerPlace);
         different = true;
     }
     progress.outcome = different ? Outcome::Different : Outcome::Passed;

@@ -83,6 +83,14 @@ struct PackedSizes {
     }
 };
 
+NumberKind numberKind(std::string_view code)
+{
+    if (code.empty()) return NumberKind::Other;
+    if (code.front() == 'd' || code == "SINGLE") return NumberKind::Floating;
+    if (code.front() == 'l' || code.front() == 'b' || code == "WORD" || code == "SHORT") return NumberKind::Integer;
+    return NumberKind::Other;
+}
+
 std::optional<std::vector<PackedMember>> PackedSizes::members(std::string_view definition, int depth, std::string& error)
 {
     std::vector<PackedMember> result;
@@ -101,9 +109,10 @@ std::optional<std::vector<PackedMember>> PackedSizes::members(std::string_view d
             count = *last + 1;
             name = name.substr(0, open);
         }
-        const auto size = codeSize(fieldOf(member, '.', 2), depth, error);
+        const std::string_view code = fieldOf(member, '.', 2);
+        const auto size = codeSize(code, depth, error);
         if (!size) return std::nullopt;
-        result.push_back({std::string(name), *size * count});
+        result.push_back({std::string(name), *size * count, count == 1 ? numberKind(code) : NumberKind::Other});
     }
     return result;
 }
@@ -183,7 +192,7 @@ void addType(CatalogueInputs& inputs, PackedSizes& sizes, const DataEntry& data,
         const PackedMember& member = (*members)[i];
         if (origin.designators) {
             auto [designator, from] = splitDesignator((*origin.designators)[i]);
-            entry.members.push_back({member.name, std::move(designator), offset, member.size, from});
+            entry.members.push_back({member.name, std::move(designator), offset, member.size, from, from ? NumberKind::Other : member.kind});
         }
         offset += member.size;
     }

@@ -10,6 +10,10 @@
 
 enum class EntryKind : std::uint8_t { Number, Text, Type };
 
+// Whether a member holds a floating-point number: a DOUBLE or SINGLE read from an integer, or the
+// other way round, has the right size and the wrong value.
+enum class NumberKind : std::uint8_t { Floating, Integer, Other };
+
 // One member of a TYPE, held against the C member its designator names.
 struct MemberCheck {
     std::string name;        // the catalogue's member name
@@ -17,6 +21,7 @@ struct MemberCheck {
     std::uint32_t offset = 0;          // sum of the sizes of the members before it
     std::uint32_t size = 0;            // its packed size
     std::optional<std::uint32_t> partFrom;  // covers the C member's bytes from here on, not all of it
+    NumberKind kind = NumberKind::Other;    // Other: an array, a string or another type
 };
 
 struct CheckEntry {
@@ -58,6 +63,7 @@ std::optional<ConstantValue> parseConstantValue(std::string_view definition);
 struct PackedMember {
     std::string name;
     std::uint32_t size = 0;
+    NumberKind kind = NumberKind::Other;
 };
 
 // The members of a TYPE definition with their packed sizes: l 4, b 1, d 8, sN N, WORD and SHORT 2,

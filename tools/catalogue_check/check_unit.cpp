@@ -14,7 +14,9 @@ constexpr std::string_view baseHeader = "windows.h";
 constexpr std::string_view checkMacros =
     "#define KIVCHK_INTEGER(x) (__builtin_classify_type(x) >= 1 && __builtin_classify_type(x) <= 5)\n"
     "#define KIVCHK_NUMBER(x) __builtin_choose_expr(__builtin_classify_type(x) == 5, (unsigned int)(x), (x))\n"
-    "#define KIVCHK_FITS(v) ((v) < 0 ? (v) >= -2147483647LL - 1 : (v) <= 0xFFFFFFFFULL)\n";
+    "#define KIVCHK_FITS(v) ((v) < 0 ? (v) >= -2147483647LL - 1 : (v) <= 0xFFFFFFFFULL)\n"
+    "#define KIVCHK_FLOATING(x) (__builtin_classify_type(x) == 8)\n"
+    "#define KIVCHK_SCALAR(x) ((__builtin_classify_type(x) >= 1 && __builtin_classify_type(x) <= 4) || KIVCHK_FLOATING(x))\n";
 
 constexpr std::string_view textDataPrefix = "kivchk_s_";
 constexpr std::string_view valueDataPrefix = "kivchk_v_";
@@ -85,8 +87,9 @@ void writeType(UnitWriter& writer, const UnitEntry& item, std::size_t index)
         if (member.designator.empty() || (m < item.memberLeftOut.size() && item.memberLeftOut[m])) continue;
         const std::string offset = "__builtin_offsetof(" + type + ", " + member.designator + ")";
         const std::string size = "sizeof(" + memberExpression(type, member.designator) + ")";
+        const std::string expression = memberExpression(type, member.designator);
         if (item.emitValues) {
-            values += ", " + offset + ", " + size;
+            values += ", " + offset + ", " + size + ", __builtin_classify_type(" + expression + ")";
             continue;
         }
         const std::uint32_t from = member.partFrom.value_or(0);
@@ -95,6 +98,11 @@ void writeType(UnitWriter& writer, const UnitEntry& item, std::size_t index)
         const std::string covered = member.partFrom ? std::to_string(from + member.size) + "u <= " + size
                                                     : size + " == " + std::to_string(member.size) + "u";
         writer.line(assertion(covered), LinePart::MemberSize, index, m);
+        // An array, a pointer or a record member has no number kind to compare.
+        if (member.kind != NumberKind::Other) {
+            const std::string floating = std::string(member.kind == NumberKind::Floating ? "" : "!") + "KIVCHK_FLOATING(" + expression + ")";
+            writer.line(assertion("!KIVCHK_SCALAR(" + expression + ") || " + floating), LinePart::MemberKind, index, m);
+        }
     }
     if (item.emitValues) writer.line("const unsigned int " + valueDataName(item.slot) + "[] = {" + values + "};", LinePart::ValueData, index);
     else writer.line("}", LinePart::Scope, index);

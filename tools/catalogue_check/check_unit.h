@@ -34,6 +34,7 @@ enum class LinePart : std::uint8_t {
     TypeSize,      // sizeof
     MemberOffset,  // offsetof of member `member`
     MemberSize,    // sizeof of member `member`
+    MemberKind,    // whether member `member` is a floating-point number
     ValueData,     // the compiler's values, emitted
 };
 

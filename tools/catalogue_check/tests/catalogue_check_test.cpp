@@ -208,7 +208,8 @@ protected:
                "struct fixture_declared;\n"
                "typedef struct fixture_declared FIXTURE_DECLARED;\n"
                "typedef struct { DWORD a; double c; } FIXTURE_BAD_MEMBER;\n"
-               "typedef struct { DWORD a; LONGLONG q; } FIXTURE_GAP;\n");
+               "typedef struct { DWORD a; LONGLONG q; } FIXTURE_GAP;\n"
+               "typedef struct { float f; DWORD n; double d; float one[1]; } FIXTURE_NUMBERS;\n");
         header("kivchk_first.h", "#define FIXTURE_BASE 0x100\n#define FIXTURE_SHARED 1\n");
         header("kivchk_second.h", "#define FIXTURE_SHARED 2\n#define FIXTURE_DERIVED (FIXTURE_BASE + 1)\n");
         header("kivchk_broken.h", "#define FIXTURE_BROKEN 1\nfixture_no_type broken;\n");
@@ -221,7 +222,8 @@ protected:
         const std::string types =
             "FIXTURE_RIGHT_TYPE|a.l,pad_4(0 TO 3).b,b.d\r\nFIXTURE_WRONG_TYPE|a.l,b.d\r\n"
             "FIXTURE_QUAD|LowPart.l,HighPart.l\r\nfixture_tag|x.b,pad_1.b,y.WORD\r\nFIXTURE_NO_TYPE|a.l\r\n"
-            "FIXTURE_DECLARED|a.l\r\nFIXTURE_BAD_MEMBER|a.l,pad_4(0 TO 3).b,c.d\r\nFIXTURE_GAP|a.l,q_lo.l,q_hi.l\r\n";
+            "FIXTURE_DECLARED|a.l\r\nFIXTURE_BAD_MEMBER|a.l,pad_4(0 TO 3).b,c.d\r\nFIXTURE_GAP|a.l,q_lo.l,q_hi.l\r\n"
+            "FIXTURE_NUMBERS|f.l,n.SINGLE,d.d,one.SINGLE,pad_20(0 TO 3).b\r\n";
         const std::string origins =
             "const|FIXTURE_RIGHT|kivchk_fixture.h\nconst|FIXTURE_WRONG|kivchk_fixture.h\n"
             "const|FIXTURE_NEGATIVE|kivchk_fixture.h\nconst|FIXTURE_WIDE|kivchk_fixture.h\n"
@@ -233,7 +235,8 @@ protected:
             "type|FIXTURE_RIGHT_TYPE|kivchk_fixture.h|a,,b\ntype|FIXTURE_WRONG_TYPE|kivchk_fixture.h|a,b\n"
             "type|FIXTURE_QUAD|kivchk_fixture.h|QuadPart+0,u.High\ntype|fixture_tag|kivchk_fixture.h|x,,y\n"
             "type|FIXTURE_NO_TYPE|kivchk_fixture.h|a\ntype|FIXTURE_DECLARED|kivchk_fixture.h|a\n"
-            "type|FIXTURE_BAD_MEMBER|kivchk_fixture.h|a,,nope\ntype|FIXTURE_GAP|kivchk_fixture.h|a,q+0,q+4\n";
+            "type|FIXTURE_BAD_MEMBER|kivchk_fixture.h|a,,nope\ntype|FIXTURE_GAP|kivchk_fixture.h|a,q+0,q+4\n"
+            "type|FIXTURE_NUMBERS|kivchk_fixture.h|f,n,d,one,\n";
         inputs = new CatalogueInputs(readCatalogueInputs(constants, types, origins));
 
         CheckSettings settings;
@@ -277,6 +280,8 @@ TEST_F(FixtureCheck, EveryWrongValueAndLayoutIsReportedWithBothValues)
         "FIXTURE_GAP.q_hi|kivchk_fixture.h|catalogue: q+4: offset 8, size 4|compiler: q+4: offset 12 (the C member's size 8)",
         "FIXTURE_GAP.q_lo|kivchk_fixture.h|catalogue: q+0: offset 4, size 4|compiler: q+0: offset 8 (the C member's size 8)",
         "FIXTURE_GAP|kivchk_fixture.h|catalogue: size 12|compiler: size 16",
+        "FIXTURE_NUMBERS.f|kivchk_fixture.h|catalogue: f: offset 0, size 4, integer|compiler: f: offset 0, size 4, floating-point",
+        "FIXTURE_NUMBERS.n|kivchk_fixture.h|catalogue: n: offset 4, size 4, floating-point|compiler: n: offset 4, size 4, integer",
         "FIXTURE_TEXT_WRONG|kivchk_fixture.h|catalogue: \"abc\"|compiler: \"abd\"",
         "FIXTURE_UNDEFINED|kivchk_fixture.h|catalogue: 1|compiler: error: 'FIXTURE_UNDEFINED' undeclared (first use in this function)",
         "FIXTURE_WIDE_TEXT|kivchk_fixture.h|catalogue: \"abc\"|compiler: error: cannot initialize array of 'char' from a string "
@@ -296,8 +301,8 @@ TEST_F(FixtureCheck, RightEntriesPassAndUnreachableOnesAreCountedWithTheirReason
     // FLOAT, UNDEFINED.
     EXPECT_EQ(report->numbersChecked, 10u);
     EXPECT_EQ(report->textsChecked, 3u);
-    EXPECT_EQ(report->typesChecked, 6u);
-    EXPECT_EQ(report->membersChecked, 2u + 2u + 2u + 2u + 2u + 3u);
+    EXPECT_EQ(report->typesChecked, 7u);
+    EXPECT_EQ(report->membersChecked, 2u + 2u + 2u + 2u + 2u + 3u + 4u);
     EXPECT_EQ(report->unreached, (std::map<std::string, std::size_t>{
                                      {"its headers do not compile with the cross compiler after windows.h", 1},
                                      {"its headers declare it without defining it", 1},
