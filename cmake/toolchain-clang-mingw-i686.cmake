@@ -6,6 +6,8 @@ set(CMAKE_SYSTEM_PROCESSOR i686)
 set(viewer_mingw_triple i686-w64-mingw32)
 set(VIEWER_MINGW_ROOT "/usr/${viewer_mingw_triple}" CACHE PATH "MinGW-w64 root: the Windows headers and import libraries")
 set(VIEWER_MINGW_GCC "${viewer_mingw_triple}-g++-posix" CACHE STRING "MinGW-w64 GCC (posix threads) whose C++ runtime the clang build uses")
+# The MinGW linker (bfd) works as well, but warns about type-name sections of different sizes in
+# clang's objects and GCC's libstdc++; lld takes either copy silently.
 set(VIEWER_CLANG_LINKER lld CACHE STRING "Linker for clang's -fuse-ld= (lld, or bfd for the MinGW linker)")
 
 set(CMAKE_C_COMPILER clang)
