@@ -2,6 +2,7 @@
 
 #include <clang-c/Index.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "tools/catalogue_generator/clang_text.h"
@@ -21,11 +22,8 @@ constexpr unsigned long long unsigned32Mask = 0xFFFFFFFFULL;
 bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
 
 struct MacroVisit {
-    const ParsedUnit* parsed;
-    const std::set<std::string>* headers;
-    const std::string* includeDir;
-    std::vector<MacroDefinition> macros;
-    std::set<std::string> seen;
+    std::map<std::string, CXCursor> last;   // by name
+    std::vector<std::string> order;         // names by their last definition
 };
 
 std::vector<MacroToken> bodyTokens(CXTranslationUnit unit, CXCursor cursor)
@@ -49,17 +47,11 @@ std::vector<MacroToken> bodyTokens(CXTranslationUnit unit, CXCursor cursor)
 CXChildVisitResult visitMacro(CXCursor cursor, CXCursor, CXClientData data)
 {
     MacroVisit& visit = *static_cast<MacroVisit*>(data);
-    if (clang_getCursorKind(cursor) != CXCursor_MacroDefinition || clang_Cursor_isMacroFunctionLike(cursor)) {
-        return CXChildVisit_Continue;
-    }
-    if (!startsWith(cursorFile(cursor), *visit.includeDir) || !visit.headers->count(topHeaderOf(*visit.parsed, cursor))) {
-        return CXChildVisit_Continue;
-    }
-    std::string name = cursorSpelling(cursor);
-    if (visit.seen.count(name)) return CXChildVisit_Continue;
-    std::vector<MacroToken> body = bodyTokens(visit.parsed->unit, cursor);
-    if (!visit.seen.insert(name).second) return CXChildVisit_Continue;
-    visit.macros.push_back({std::move(name), std::move(body), definingHeader(*visit.includeDir, cursor)});
+    if (clang_getCursorKind(cursor) != CXCursor_MacroDefinition) return CXChildVisit_Continue;
+    const std::string name = cursorSpelling(cursor);
+    if (visit.last.count(name)) visit.order.erase(std::find(visit.order.begin(), visit.order.end(), name));
+    visit.last[name] = cursor;
+    visit.order.push_back(name);
     return CXChildVisit_Continue;
 }
 
@@ -112,21 +104,34 @@ CXChildVisitResult visitEvaluation(CXCursor cursor, CXCursor, CXClientData data)
     return CXChildVisit_Continue;
 }
 
+// The definitions a unit's macros refer to: its own, then windows.h's.
+struct MacroScope {
+    const std::map<std::string, const MacroDefinition*>* own;
+    const std::map<std::string, const MacroDefinition*>* base;
+
+    const MacroDefinition* find(const std::string& name) const
+    {
+        const auto found = own->find(name);
+        if (found != own->end()) return found->second;
+        const auto outer = base->find(name);
+        return outer == base->end() ? nullptr : outer->second;
+    }
+};
+
 // Whether a macro's value is spelled in hex: its first number literal is, or, without one, the
 // first macro it names is.
-bool spelledInHex(const std::string& name, const std::map<std::string, const MacroDefinition*>& definitions,
-                  std::map<std::string, int>& memo, int depth)
+bool spelledInHex(const std::string& name, const MacroScope& definitions, std::map<std::string, int>& memo, int depth)
 {
     constexpr int undecided = -1;
     constexpr int deepestReference = 32;
     const auto cached = memo.find(name);
     if (cached != memo.end()) return cached->second == 1;
-    const auto found = definitions.find(name);
-    if (found == definitions.end() || depth > deepestReference) return false;
+    const MacroDefinition* found = definitions.find(name);
+    if (!found || depth > deepestReference) return false;
     memo[name] = undecided;
     int answer = 0;
     bool decided = false;
-    for (const MacroToken& token : found->second->body) {
+    for (const MacroToken& token : found->body) {
         if (token.isLiteral && !token.spelling.empty() && token.spelling[0] >= '0' && token.spelling[0] <= '9') {
             answer = isHexLiteral(token.spelling) ? 1 : 0;
             decided = true;
@@ -134,8 +139,8 @@ bool spelledInHex(const std::string& name, const std::map<std::string, const Mac
         }
     }
     if (!decided) {
-        for (const MacroToken& token : found->second->body) {
-            if (token.isIdentifier && definitions.count(token.spelling) && token.spelling != name) {
+        for (const MacroToken& token : found->body) {
+            if (token.isIdentifier && definitions.find(token.spelling) && token.spelling != name) {
                 answer = spelledInHex(token.spelling, definitions, memo, depth + 1) ? 1 : 0;
                 break;
             }
@@ -182,9 +187,18 @@ bool isEvaluable(const MacroDefinition& macro, const std::map<std::string, const
 std::vector<MacroDefinition> collectMacros(const ParsedUnit& parsed, const std::set<std::string>& headers,
                                            const std::string& includeDir)
 {
-    MacroVisit visit{&parsed, &headers, &includeDir, {}, {}};
+    MacroVisit visit;
     clang_visitChildren(clang_getTranslationUnitCursor(parsed.unit), visitMacro, &visit);
-    return std::move(visit.macros);
+    std::vector<MacroDefinition> macros;
+    for (const std::string& name : visit.order) {
+        const CXCursor cursor = visit.last.at(name);
+        if (clang_Cursor_isMacroFunctionLike(cursor) || !startsWith(cursorFile(cursor), includeDir) ||
+            !headers.count(topHeaderOf(parsed, cursor))) {
+            continue;
+        }
+        macros.push_back({name, bodyTokens(parsed.unit, cursor), definingHeader(includeDir, cursor)});
+    }
+    return macros;
 }
 
 std::string evaluationText(const std::vector<MacroDefinition>& macros)
@@ -192,18 +206,22 @@ std::string evaluationText(const std::vector<MacroDefinition>& macros)
     std::map<std::string, const MacroDefinition*> byName;
     for (const MacroDefinition& macro : macros) byName.emplace(macro.name, &macro);
     std::map<std::string, bool> memo;
-    std::string text = "\n";
+    // A macro that expands to a list (a GUID's initializer, also through another macro) is handed
+    // to the one-parameter kivgen_single as several arguments, an error, instead of becoming its
+    // last element.
+    std::string text = "\n#define kivgen_single(x) x\n#define kivgen_whole(...) kivgen_single(__VA_ARGS__)\n";
     for (const MacroDefinition& macro : macros) {
         if (startsWith(macro.name, reservedPrefix) || !isEvaluable(macro, byName, memo)) continue;
-        // The first definition's own tokens: a later redefinition or #undef does not change them.
-        std::string expression;
-        for (const MacroToken& token : macro.body) expression += token.spelling + " ";
+        // The name itself, so the value is the one the unit ends with; an #undef leaves it out.
         const std::string& m = macro.name;
-        text += "static __typeof__((" + expression + ")) " + valuePrefix + m + " = (" + expression + ");\n";
-        text += "static const long long " + std::string(pointerPrefix) + m + " = (long long)(__INTPTR_TYPE__)(" + expression + ");\n";
+        const std::string whole = "kivgen_whole(" + m + ")";
+        text += "#ifdef " + m + "\n";
+        text += "static __typeof__((" + whole + ")) " + valuePrefix + m + " = (" + whole + ");\n";
+        text += "static const long long " + std::string(pointerPrefix) + m + " = (long long)(__INTPTR_TYPE__)(" + whole + ");\n";
         if (macro.body.front().isIdentifier || (macro.body.front().isLiteral && macro.body.front().spelling[0] == '"')) {
-            text += "static const char* const " + std::string(stringPrefix) + m + " = " + expression + ";\n";
+            text += "static const char* const " + std::string(stringPrefix) + m + " = " + whole + ";\n";
         }
+        text += "#endif\n";
     }
     return text;
 }
@@ -246,26 +264,34 @@ std::optional<std::string> stringConstantText(const std::string& text)
     return "\"" + text + "\"";
 }
 
-ConstantsResult constantLines(const std::vector<std::vector<MacroDefinition>>& macrosPerUnit,
-                              const std::vector<std::map<std::string, MacroValue>>& valuesPerUnit)
+ConstantsResult constantLines(const std::vector<UnitConstants>& units, const std::set<std::string>& topLevel)
 {
     ConstantsResult result;
-    std::map<std::string, const MacroDefinition*> definitions;
-    for (const auto& macros : macrosPerUnit) {
-        for (const MacroDefinition& macro : macros) definitions.emplace(macro.name, &macro);
-    }
-    std::map<std::string, int> hexMemo;
-    std::map<std::string, std::string> written;
+    if (units.empty()) return result;
+    std::map<std::string, const MacroDefinition*> baseDefinitions;
+    for (const MacroDefinition& macro : units.front().macros) baseDefinitions.emplace(macro.name, &macro);
+
+    struct Candidate {
+        std::string text;
+        const MacroDefinition* macro;
+    };
+    std::map<std::string, std::vector<Definition>> definitions;
+    std::map<std::string, std::vector<Candidate>> candidates;
     std::map<std::string, std::string> failed;
-    for (std::size_t unit = 0; unit < macrosPerUnit.size(); ++unit) {
-        for (const MacroDefinition& macro : macrosPerUnit[unit]) {
+    for (const UnitConstants& unit : units) {
+        // A macro's spelling follows the definitions of its own unit, then windows.h's.
+        std::map<std::string, const MacroDefinition*> own;
+        for (const MacroDefinition& macro : unit.macros) own[macro.name] = &macro;
+        const MacroScope spelling{&own, &baseDefinitions};
+        std::map<std::string, int> hexMemo;
+        for (const MacroDefinition& macro : unit.macros) {
             if (macro.body.empty()) continue;  // a flag such as an include guard
             std::string reason;
             std::optional<std::string> text;
-            const auto value = valuesPerUnit[unit].find(macro.name);
+            const auto value = unit.values.find(macro.name);
             if (startsWith(macro.name, reservedPrefix)) {
                 reason = "compiler-internal name (__...)";
-            } else if (value == valuesPerUnit[unit].end()) {
+            } else if (value == unit.values.end()) {
                 reason = "not an integer or string constant";
             } else if (!value->second.leftOutReason.empty()) {
                 reason = value->second.leftOutReason;
@@ -274,24 +300,25 @@ ConstantsResult constantLines(const std::vector<std::vector<MacroDefinition>>& m
                 if (!text) reason = "string with a quote, bar or control character";
             } else {
                 text = integerConstantText(value->second.integer, value->second.isUnsigned,
-                                           spelledInHex(macro.name, definitions, hexMemo, 0));
+                                           spelledInHex(macro.name, spelling, hexMemo, 0));
                 if (!text) reason = "does not fit in 32 bits";
-            }
-            const auto earlier = written.find(macro.name);
-            if (earlier != written.end()) {
-                if (text && *text != earlier->second) countLeftOut(result.leftOut, "defined again with another value (first kept)");
-                continue;
             }
             if (!text) {
                 failed.emplace(macro.name, reason);
                 continue;
             }
-            written.emplace(macro.name, *text);
-            result.lines.push_back({macro.name, *text, macro.header});
+            // Compared by value, not by spelling: 0x10 and 16 are one definition.
+            const std::string compared = value->second.isString ? *text : std::to_string(value->second.integer & unsigned32Mask);
+            definitions[macro.name].push_back({unit.header, unit.prerequisites, macro.header, compared});
+            candidates[macro.name].push_back({*text, &macro});
         }
     }
+    for (const auto& [name, list] : definitions) {
+        const std::size_t chosen = chooseDefinition(name, list, result.several);
+        result.lines.push_back({name, candidates.at(name)[chosen].text, originHeaders(list[chosen], topLevel)});
+    }
     for (const auto& [name, reason] : failed) {
-        if (!written.count(name)) countLeftOut(result.leftOut, reason);
+        if (!definitions.count(name)) countLeftOut(result.leftOut, reason);
     }
     return result;
 }

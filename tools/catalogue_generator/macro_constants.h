@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/catalogue_generator/data_file_writer.h"
+#include "tools/catalogue_generator/definition_choice.h"
 #include "tools/catalogue_generator/left_out_counts.h"
 
 struct ParsedUnit;
@@ -21,15 +22,15 @@ struct MacroToken {
 
 struct MacroDefinition {
     std::string name;
-    std::vector<MacroToken> body;   // of its first definition in the unit
+    std::vector<MacroToken> body;   // of its last definition in the unit
     std::string header;             // the file that definition is written in
 };
 
-// The object-like macros defined in the given headers, first definition of each name, in order.
+// The object-like macros whose last definition in the unit is in the given headers, in order.
 std::vector<MacroDefinition> collectMacros(const ParsedUnit& parsed, const std::set<std::string>& headers,
                                            const std::string& includeDir);
 
-// Declarations appended to a unit so that the parser evaluates each macro.
+// Declarations appended to a unit so that the parser evaluates each macro as the unit ends.
 std::string evaluationText(const std::vector<MacroDefinition>& macros);
 
 struct MacroValue {
@@ -50,11 +51,20 @@ std::optional<std::string> integerConstantText(long long value, bool isUnsigned,
 std::optional<std::string> stringConstantText(const std::string& text);
 bool isHexLiteral(const std::string& spelling);
 
+// The constants one unit gives.
+struct UnitConstants {
+    std::string header;                      // windows.h for the unit of windows.h alone
+    std::vector<std::string> prerequisites;  // between windows.h and header
+    std::vector<MacroDefinition> macros;
+    std::map<std::string, MacroValue> values;
+};
+
 struct ConstantsResult {
     std::vector<DataLine> lines;
     LeftOutCounts leftOut;
+    std::vector<SeveralDefinitions> several;
 };
 
-// Units in order; a name keeps the value of its first definition.
-ConstantsResult constantLines(const std::vector<std::vector<MacroDefinition>>& macrosPerUnit,
-                              const std::vector<std::map<std::string, MacroValue>>& valuesPerUnit);
+// Units in order, windows.h's first; a name that several units give is chosen by chooseDefinition.
+// topLevel: the headers that have units of their own.
+ConstantsResult constantLines(const std::vector<UnitConstants>& units, const std::set<std::string>& topLevel);

@@ -5,29 +5,25 @@
 //                       [--system-dlls DIR]
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <sstream>
-#include <thread>
 
-#include "tools/catalogue_generator/api_functions.h"
+#include <unistd.h>
+
 #include "tools/catalogue_generator/dll_exports.h"
-#include "tools/catalogue_generator/macro_constants.h"
-#include "tools/catalogue_generator/macro_functions.h"
-#include "tools/catalogue_generator/parse_unit.h"
-#include "tools/catalogue_generator/struct_types.h"
+#include "tools/catalogue_generator/header_units.h"
 
 namespace {
 
 // Beside the data files: which header defines each constant and type, for the compiler check.
 constexpr const char* originsFileName = "catalogue_origins.txt";
+constexpr const char* unparsedHeaderReason = "only in headers that do not parse after windows.h";
 
 struct Options {
     std::string includeDir;
@@ -37,30 +33,6 @@ struct Options {
     std::string summaryPath;
     std::string systemDllsDir;
 };
-
-// The declarations of one group of headers that parse together.
-struct UnitJob {
-    std::vector<std::string> headers;
-    std::set<std::string> accepted;
-    std::vector<MacroDefinition> macros;
-    std::vector<FunctionMacro> functionMacros;
-    std::map<std::string, FunctionCandidate> functions;
-    std::map<std::string, TypeCandidate> types;
-    std::map<std::string, MacroValue> values;
-};
-
-void runInParallel(std::size_t count, const std::function<void(std::size_t)>& task)
-{
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < std::min<std::size_t>(threads, count); ++t) {
-        workers.emplace_back([&] {
-            for (std::size_t i; (i = next++) < count;) task(i);
-        });
-    }
-    for (std::thread& worker : workers) worker.join();
-}
 
 std::string readFile(const std::filesystem::path& path)
 {
@@ -109,98 +81,20 @@ const std::set<std::string>* exportNamesOf(SystemDlls& dlls, const std::string& 
     return known->second ? &*known->second : nullptr;
 }
 
-void evaluateJob(const ParseSettings& settings, UnitJob& job)
-{
-    ParsedUnit parsed = parseUnit(settings, job.headers, evaluationText(job.macros), false);
-    if (parsed.unit) {
-        collectFunctions(parsed, job.accepted, settings.includeDir, job.functions);
-        collectTypes(parsed, withoutDriverKit(job.accepted), settings.includeDir, job.types);
-        job.values = evaluateMacros(parsed);
-    }
-    disposeUnit(parsed);
-}
-
-// A planning parse: which of the headers parse cleanly together, and their macros (of a single
-// header even when it has errors, for the case that it never parses cleanly).
-UnitJob planUnit(const ParseSettings& settings, const std::vector<std::string>& headers, std::vector<std::string>& failed)
-{
-    UnitJob job;
-    ParsedUnit parsed = parseUnit(settings, headers, "", true);
-    for (const std::string& header : headers) {
-        if (parsed.unit && !parsed.headersWithErrors.count(header)) {
-            job.headers.push_back(header);
-            job.accepted.insert(header);
-        } else {
-            failed.push_back(header);
-        }
-    }
-    const std::set<std::string> all(headers.begin(), headers.end());
-    if (parsed.unit) {
-        const std::set<std::string>& macroHeaders = headers.size() == 1 ? all : job.accepted;
-        job.macros = collectMacros(parsed, withoutDriverKit(macroHeaders), settings.includeDir);
-        job.functionMacros = collectFunctionMacros(parsed, macroHeaders, settings.includeDir);
-    }
-    disposeUnit(parsed);
-    return job;
-}
-
-// The units the headers parse in, evaluated. Most headers parse together; the others are tried
-// alone, and those that parse alone are packed into further units. Headers that fail even alone
-// give what the parser recovered; parsedWithErrors counts them.
-std::vector<UnitJob> parseInUnits(const ParseSettings& settings, const std::vector<std::string>& headers,
-                                  std::size_t& parsedWithErrors)
-{
-    if (headers.empty()) return {};
-    std::vector<std::string> troubled;
-    std::vector<UnitJob> jobs;
-    jobs.push_back(planUnit(settings, headers, troubled));
-    // The unit of all headers stays whole, so that its evaluation sees the same declarations.
-    jobs.front().headers = headers;
-
-    std::vector<UnitJob> singles(troubled.size());
-    std::vector<std::vector<std::string>> singleFailures(troubled.size());
-    runInParallel(troubled.size() + 1, [&](std::size_t i) {
-        if (i == troubled.size()) {
-            evaluateJob(settings, jobs.front());
-        } else {
-            singles[i] = planUnit(settings, {troubled[i]}, singleFailures[i]);
-        }
-    });
-
-    std::vector<std::string> pending;
-    std::vector<UnitJob> failing;
-    for (std::size_t i = 0; i < troubled.size(); ++i) {
-        if (singleFailures[i].empty()) {
-            pending.push_back(troubled[i]);
-            continue;
-        }
-        UnitJob job = std::move(singles[i]);
-        job.headers = {troubled[i]};
-        job.accepted = {troubled[i]};
-        failing.push_back(std::move(job));
-    }
-    const std::size_t firstPacked = jobs.size();
-    while (!pending.empty()) {
-        std::vector<std::string> clashing;
-        UnitJob job = planUnit(settings, pending, clashing);
-        if (job.headers.empty()) break;
-        jobs.push_back(std::move(job));
-        pending = std::move(clashing);
-    }
-    for (const std::string& header : pending) {
-        UnitJob job = std::move(singles[static_cast<std::size_t>(std::find(troubled.begin(), troubled.end(), header) - troubled.begin())]);
-        jobs.push_back(std::move(job));
-    }
-    parsedWithErrors += failing.size();
-    for (UnitJob& job : failing) jobs.push_back(std::move(job));
-    runInParallel(jobs.size() - firstPacked, [&](std::size_t i) { evaluateJob(settings, jobs[firstPacked + i]); });
-    return jobs;
-}
-
 void printCounts(std::ostream& out, const char* title, const LeftOutCounts& counts)
 {
     out << title << "\n";
     for (const auto& [reason, count] : counts) out << "  " << count << "  " << reason << "\n";
+}
+
+void printSeveral(std::ostream& out, const char* title, const std::vector<SeveralDefinitions>& several)
+{
+    out << title << " " << several.size() << "\n";
+    for (const SeveralDefinitions& entry : several) {
+        out << "  " << entry.name << ":";
+        for (const Definition& definition : entry.definitions) out << " " << definition.header << " " << definition.value << ";";
+        out << "\n";
+    }
 }
 
 bool parseOptions(int argc, char** argv, Options& options)
@@ -230,36 +124,38 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
-    const ParseSettings settings{options.includeDir, options.resourceDir};
+    const ParseSettings settings{options.includeDir, options.resourceDir, ""};
 
     int libraryCount = 0;
     const ExportIndex exports = readExports(options.librariesDir, libraryCount);
 
-    // The driver kit's headers redefine macros of the others: in units of their own they cannot
-    // change what a constant of the others evaluates to.
-    std::vector<std::string> headers = topLevelHeaders(options.includeDir);
-    std::vector<std::string> driverKit;
-    std::copy_if(headers.begin(), headers.end(), std::back_inserter(driverKit), isDriverKitHeader);
-    headers.erase(std::remove_if(headers.begin(), headers.end(), isDriverKitHeader), headers.end());
-    std::size_t parsedWithErrors = 0;
-    std::vector<UnitJob> jobs = parseInUnits(settings, headers, parsedWithErrors);
-    for (UnitJob& job : parseInUnits(settings, driverKit, parsedWithErrors)) jobs.push_back(std::move(job));
+    const std::vector<std::string> headers = topLevelHeaders(options.includeDir);
+    const std::set<std::string> topLevel(headers.begin(), headers.end());
+    const std::string precompiledPath =
+        (std::filesystem::temp_directory_path() / ("catalogue_windows_" + std::to_string(getpid()) + ".pch")).string();
+    std::vector<UnitJob> jobs = runUnits(settings, headers, precompiledPath);
 
     std::map<std::string, FunctionCandidate> functions;
-    std::map<std::string, TypeCandidate> types;
-    std::vector<std::vector<MacroDefinition>> macrosPerUnit;
-    std::vector<std::map<std::string, MacroValue>> valuesPerUnit;
     std::vector<MacroDefinition> objectMacros;
     std::vector<FunctionMacro> functionMacros;
+    std::map<std::string, std::vector<std::string>> headersWithErrors;  // by the kind of their first error
+    std::set<std::string> unreachedMacros;
+    std::set<std::string> unreachedTypes;
     for (UnitJob& job : jobs) {
         for (auto& [name, candidate] : job.functions) functions.emplace(name, std::move(candidate));
-        for (auto& [name, candidate] : job.types) types.emplace(name, std::move(candidate));
         objectMacros.insert(objectMacros.end(), job.macros.begin(), job.macros.end());
         functionMacros.insert(functionMacros.end(), job.functionMacros.begin(), job.functionMacros.end());
-        macrosPerUnit.push_back(std::move(job.macros));
-        valuesPerUnit.push_back(std::move(job.values));
+        if (job.clean) continue;
+        headersWithErrors[job.error].push_back(job.header);
+        for (const MacroDefinition& macro : job.macros) {
+            if (!macro.body.empty()) unreachedMacros.insert(macro.name);
+        }
+        for (const auto& [name, candidate] : job.types) unreachedTypes.insert(name);
     }
     addMacroFunctions(functionMacros, objectMacros, exports, functions);
+    std::vector<SeveralDefinitions> severalTypes;
+    const std::map<std::string, TypeCandidate> types = chosenTypes(jobs, topLevel, severalTypes);
+    const std::vector<UnitConstants> constantUnits = constantsOfUnits(jobs);
 
     SystemDlls systemDlls{options.systemDllsDir, {}};
     const bool haveSystemDlls = !options.systemDllsDir.empty() && std::filesystem::is_directory(options.systemDllsDir);
@@ -267,7 +163,17 @@ int main(int argc, char** argv)
     if (haveSystemDlls) dllLookup = [&](const std::string& library) { return exportNamesOf(systemDlls, library); };
     ApiResult apis = verifyFunctions(functions, exports, dllLookup);
     TypesResult typeResult = checkTypes(types);
-    ConstantsResult constants = constantLines(macrosPerUnit, valuesPerUnit);
+    ConstantsResult constants = constantLines(constantUnits, topLevel);
+    std::set<std::string> reachedMacros;
+    for (const UnitConstants& unit : constantUnits) {
+        for (const MacroDefinition& macro : unit.macros) reachedMacros.insert(macro.name);
+    }
+    for (const std::string& name : unreachedMacros) {
+        if (!reachedMacros.count(name)) countLeftOut(constants.leftOut, unparsedHeaderReason);
+    }
+    for (const std::string& name : unreachedTypes) {
+        if (!types.count(name)) countLeftOut(typeResult.leftOut, unparsedHeaderReason);
+    }
     const int apiRepeats = sortAndKeepFirst(apis.lines);
     const int typeRepeats = sortAndKeepFirst(typeResult.lines);
     const int constantRepeats = sortAndKeepFirst(constants.lines);
@@ -287,9 +193,19 @@ int main(int argc, char** argv)
     std::ostringstream summary;
     summary << "Catalogue: " << apis.lines.size() << " functions from " << apis.functionsPerLibrary.size() << " libraries, "
             << typeResult.lines.size() << " types, " << constants.lines.size() << " constants\n";
-    summary << "Headers: " << headers.size() + driverKit.size() << " top-level, in " << jobs.size() << " units ("
-            << parsedWithErrors << " headers parsed alone with errors); " << libraryCount
-            << " system import libraries read\n";
+    std::size_t unitsWithErrors = 0;
+    for (const auto& [kind, failing] : headersWithErrors) unitsWithErrors += failing.size();
+    summary << "Headers: " << headers.size() << " top-level, each in a unit of its own after windows.h; " << unitsWithErrors
+            << " do not parse and give functions only; " << libraryCount << " system import libraries read\n";
+    summary << "Headers not read (not 32-bit Windows):";
+    for (const std::string& header : headersNotRead(options.includeDir)) summary << " " << header;
+    summary << "\n";
+    summary << "Headers that do not parse after windows.h, by their first error:\n";
+    for (const auto& [kind, failing] : headersWithErrors) {
+        summary << "  " << failing.size() << "  " << kind << ":";
+        for (const std::string& header : failing) summary << " " << header;
+        summary << "\n";
+    }
     summary << "Functions per library:\n";
     for (const auto& [library, count] : apis.functionsPerLibrary) summary << "  " << count << "  " << library << "\n";
     printCounts(summary, "Functions beyond plain stdcall prototypes:", apis.added);
@@ -315,6 +231,9 @@ int main(int argc, char** argv)
     printCounts(summary, "Functions left out:", apis.leftOut);
     printCounts(summary, "Types left out:", typeResult.leftOut);
     printCounts(summary, "Constants left out:", constants.leftOut);
+    summary << "Several definitions of a name: " << definitionRuleText() << ".\n";
+    printSeveral(summary, "Constants defined differently by several headers (chosen first):", constants.several);
+    printSeveral(summary, "Types defined differently by several headers (chosen first):", severalTypes);
     summary << "Time: "
             << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
     std::cout << summary.str();

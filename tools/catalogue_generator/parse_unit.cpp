@@ -1,15 +1,19 @@
 #include "tools/catalogue_generator/parse_unit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "tools/catalogue_generator/clang_text.h"
 
 const char* const unitFileName = "catalogue_unit.c";
+const char* const baseHeader = "windows.h";
 
 namespace {
 
-constexpr const char* baseHeader = "windows.h";
+// 16-bit Windows' security errors (security.h includes it only for ISSP_LEVEL 16): the same
+// names as winerror.h's 32-bit ones with other values.
+constexpr const char* headersOfOtherSystems[] = {"issper16.h"};
 
 // Headers of system libraries that live in a subfolder and that no top-level header includes.
 constexpr const char* subfolderHeaders[] = {"GL/gl.h", "GL/glu.h"};
@@ -48,6 +52,54 @@ void recordInclusion(CXFile included, CXSourceLocation* stack, unsigned depth, C
     parsed.topHeaderOfFile.emplace(path, top);
 }
 
+// A diagnostic with the names it quotes left out, so that errors of one kind count together.
+std::string errorKind(const std::string& message)
+{
+    std::string kind;
+    bool quoted = false;
+    for (const char c : message) {
+        if (c == '\'') {
+            if (!quoted) kind += "'...'";
+            quoted = !quoted;
+        } else if (!quoted) {
+            kind += c;
+        }
+    }
+    return kind;
+}
+
+std::vector<std::string> parserArguments(const ParseSettings& settings, const std::string& resourceInclude)
+{
+    // The ANSI view of the headers as a 32-bit MinGW-w64 program sees them, C mode, no UNICODE;
+    // MinGW-w64's gcc accepts Microsoft's unnamed members of a named structure type by default.
+    std::vector<std::string> arguments = {
+        "-x", "c", "-std=gnu11", "--target=i686-w64-mingw32", "-fms-extensions",
+        "-resource-dir", settings.resourceDir,
+        "-nostdinc", "-isystem", resourceInclude, "-isystem", settings.includeDir,
+        "-ferror-limit=0", "-w", "-Wno-everything",
+    };
+    if (!settings.precompiledBase.empty()) {
+        arguments.push_back("-include-pch");
+        arguments.push_back(settings.precompiledBase);
+    }
+    return arguments;
+}
+
+CXTranslationUnit parseText(CXIndex index, const ParseSettings& settings, const std::string& text, unsigned options)
+{
+    const std::vector<std::string> arguments = parserArguments(settings, settings.resourceDir + "/include");
+    std::vector<const char*> pointers;
+    for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+    CXUnsavedFile mainFile{unitFileName, text.c_str(), static_cast<unsigned long>(text.size())};
+    CXTranslationUnit unit = nullptr;
+    clang_parseTranslationUnit2(index, unitFileName, pointers.data(), static_cast<int>(pointers.size()), &mainFile, 1,
+                                options, &unit);
+    return unit;
+}
+
+constexpr unsigned commonParseOptions =
+    CXTranslationUnit_KeepGoing | CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_IgnoreNonErrorsFromIncludedFiles;
+
 }  // namespace
 
 std::string definingHeader(const std::string& includeDir, CXCursor cursor)
@@ -70,23 +122,12 @@ ParsedUnit parseUnit(const ParseSettings& settings, const std::vector<std::strin
                      const std::string& extraText, bool keepMacros)
 {
     ParsedUnit parsed;
-    parsed.index = clang_createIndex(0, 0);
-    const std::string text = includeText(headers) + extraText;
-    const std::string resourceInclude = settings.resourceDir + "/include";
-    // The ANSI view of the headers as a 32-bit MinGW-w64 program sees them, C mode, no UNICODE;
-    // MinGW-w64's gcc accepts Microsoft's unnamed members of a named structure type by default.
-    const char* arguments[] = {
-        "-x", "c", "-std=gnu11", "--target=i686-w64-mingw32", "-fms-extensions",
-        "-resource-dir", settings.resourceDir.c_str(),
-        "-nostdinc", "-isystem", resourceInclude.c_str(), "-isystem", settings.includeDir.c_str(),
-        "-ferror-limit=0", "-w", "-Wno-everything",
-    };
-    CXUnsavedFile mainFile{unitFileName, text.c_str(), static_cast<unsigned long>(text.size())};
-    unsigned options = CXTranslationUnit_KeepGoing | CXTranslationUnit_SkipFunctionBodies |
-                       CXTranslationUnit_IgnoreNonErrorsFromIncludedFiles;
+    // With windows.h precompiled, its declarations stay out of every visit of the unit.
+    const int onlyLocalDeclarations = settings.precompiledBase.empty() ? 0 : 1;
+    parsed.index = clang_createIndex(onlyLocalDeclarations, 0);
+    unsigned options = commonParseOptions;
     if (keepMacros) options |= CXTranslationUnit_DetailedPreprocessingRecord;
-    clang_parseTranslationUnit2(parsed.index, unitFileName, arguments, static_cast<int>(std::size(arguments)),
-                                &mainFile, 1, options, &parsed.unit);
+    parsed.unit = parseText(parsed.index, settings, includeText(headers) + extraText, options);
     if (!parsed.unit) return parsed;
 
     InclusionVisit visit{&parsed, settings.includeDir};
@@ -103,7 +144,13 @@ ParsedUnit parseUnit(const ParseSettings& settings, const std::vector<std::strin
                 const auto top = parsed.topHeaderOfFile.find(takeString(clang_getFileName(file)));
                 // windows.h parses cleanly alone; errors in its files come from a later header entering
                 // an unguarded part of them again.
-                if (top != parsed.topHeaderOfFile.end() && top->second != baseHeader) parsed.headersWithErrors.insert(top->second);
+                if (top != parsed.topHeaderOfFile.end() && top->second != baseHeader) {
+                    parsed.headersWithErrors.insert(top->second);
+                    if (parsed.firstError.empty()) {
+                        parsed.firstErrorText = takeString(clang_getDiagnosticSpelling(diagnostic));
+                        parsed.firstError = errorKind(parsed.firstErrorText);
+                    }
+                }
             }
         }
         clang_disposeDiagnostic(diagnostic);
@@ -119,6 +166,82 @@ void disposeUnit(ParsedUnit& parsed)
     parsed.index = nullptr;
 }
 
+namespace {
+
+struct NameVisit {
+    const ParsedUnit* parsed;
+    const std::set<std::string>* headers;
+    std::set<std::string> names;
+};
+
+CXChildVisitResult visitDeclared(CXCursor cursor, CXCursor, CXClientData data)
+{
+    NameVisit& visit = *static_cast<NameVisit*>(data);
+    const CXCursorKind kind = clang_getCursorKind(cursor);
+    const bool container = kind == CXCursor_EnumDecl || kind == CXCursor_StructDecl || kind == CXCursor_UnionDecl;
+    const bool named = container || kind == CXCursor_TypedefDecl || kind == CXCursor_EnumConstantDecl ||
+                       kind == CXCursor_FunctionDecl || kind == CXCursor_VarDecl;
+    if (!named || !visit.headers->count(topHeaderOf(*visit.parsed, cursor))) return CXChildVisit_Continue;
+    const std::string name = cursorSpelling(cursor);
+    if (!name.empty() && name.find(' ') == std::string::npos) visit.names.insert(name);
+    return kind == CXCursor_EnumDecl ? CXChildVisit_Recurse : CXChildVisit_Continue;
+}
+
+bool isIdentifierText(const std::string& text)
+{
+    return !text.empty() && !(text[0] >= '0' && text[0] <= '9') &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+}  // namespace
+
+std::set<std::string> declaredNames(const ParsedUnit& parsed, const std::set<std::string>& headers)
+{
+    NameVisit visit{&parsed, &headers, {}};
+    clang_visitChildren(clang_getTranslationUnitCursor(parsed.unit), visitDeclared, &visit);
+    return std::move(visit.names);
+}
+
+MissingDeclaration missingDeclaration(const std::string& errorText)
+{
+    MissingDeclaration missing;
+    // "you have to include <sapi.h> header before this."
+    for (std::size_t dot = errorText.find(".h"); dot != std::string::npos; dot = errorText.find(".h", dot + 1)) {
+        std::size_t start = dot;
+        while (start > 0 && (std::isalnum(static_cast<unsigned char>(errorText[start - 1])) || errorText[start - 1] == '_' ||
+                             errorText[start - 1] == '/')) {
+            --start;
+        }
+        const bool ends = dot + 2 == errorText.size() || !std::isalnum(static_cast<unsigned char>(errorText[dot + 2]));
+        if (start < dot && ends) {
+            missing.header = errorText.substr(start, dot + 2 - start);
+            return missing;
+        }
+    }
+    // "unknown type name 'PROPSHEETPAGE'", "field has incomplete type 'struct _FOO'"
+    const std::size_t open = errorText.find('\'');
+    const std::size_t close = open == std::string::npos ? open : errorText.find('\'', open + 1);
+    if (close == std::string::npos) return missing;
+    std::string quoted = errorText.substr(open + 1, close - open - 1);
+    for (const char* tag : {"struct ", "union ", "enum "}) {
+        if (quoted.compare(0, std::string(tag).size(), tag) == 0) quoted = quoted.substr(std::string(tag).size());
+    }
+    if (isIdentifierText(quoted)) missing.name = quoted;
+    return missing;
+}
+
+bool precompileBaseHeader(const ParseSettings& settings, const std::string& path)
+{
+    ParseSettings plain = settings;
+    plain.precompiledBase.clear();
+    CXIndex index = clang_createIndex(0, 0);
+    CXTranslationUnit unit = parseText(index, plain, includeText({}), commonParseOptions | CXTranslationUnit_ForSerialization);
+    const bool saved = unit && clang_saveTranslationUnit(unit, path.c_str(), CXSaveTranslationUnit_None) == CXSaveError_None;
+    if (unit) clang_disposeTranslationUnit(unit);
+    clang_disposeIndex(index);
+    return saved;
+}
+
 std::string topHeaderOf(const ParsedUnit& parsed, CXCursor cursor)
 {
     const auto top = parsed.topHeaderOfFile.find(cursorFile(cursor));
@@ -130,7 +253,11 @@ std::vector<std::string> topLevelHeaders(const std::string& includeDir)
     std::vector<std::string> headers;
     for (const auto& entry : std::filesystem::directory_iterator(includeDir)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && entry.path().extension() == ".h" && name != baseHeader) headers.push_back(name);
+        const bool otherSystem = std::find(std::begin(headersOfOtherSystems), std::end(headersOfOtherSystems), name) !=
+                                 std::end(headersOfOtherSystems);
+        if (entry.is_regular_file() && entry.path().extension() == ".h" && name != baseHeader && !otherSystem) {
+            headers.push_back(name);
+        }
     }
     std::sort(headers.begin(), headers.end());
     headers.insert(headers.begin(), baseHeader);
@@ -149,6 +276,15 @@ std::vector<std::string> topLevelHeaders(const std::string& includeDir)
     std::sort(driverKit.begin(), driverKit.end());
     headers.insert(headers.end(), driverKit.begin(), driverKit.end());
     return headers;
+}
+
+std::vector<std::string> headersNotRead(const std::string& includeDir)
+{
+    std::vector<std::string> present;
+    for (const char* header : headersOfOtherSystems) {
+        if (std::filesystem::is_regular_file(std::filesystem::path(includeDir) / header)) present.push_back(header);
+    }
+    return present;
 }
 
 bool isDriverKitHeader(const std::string& header)

@@ -11,6 +11,9 @@
 struct ParseSettings {
     std::string includeDir;   // the Windows headers
     std::string resourceDir;  // the compiler's own headers (stddef.h, ...)
+    // windows.h precompiled (precompileBaseHeader); empty: parsed in every unit. With it a unit's
+    // cursors are only those of the headers after windows.h.
+    std::string precompiledBase;
 };
 
 struct ParsedUnit {
@@ -21,6 +24,9 @@ struct ParsedUnit {
     std::map<std::string, std::string> topHeaderOfFile;
     // Top-level headers that an error was reported in (through any file they included).
     std::set<std::string> headersWithErrors;
+    // The first error in any of the headers, its quoted names replaced by '...'; empty when none.
+    std::string firstError;
+    std::string firstErrorText;  // as the parser wrote it
 };
 
 // The name under which the main file of every unit is given to the parser.
@@ -30,6 +36,24 @@ extern const char* const unitFileName;
 ParsedUnit parseUnit(const ParseSettings& settings, const std::vector<std::string>& headers,
                      const std::string& extraText, bool keepMacros);
 void disposeUnit(ParsedUnit& parsed);
+
+// Writes windows.h as a precompiled header for settings.precompiledBase; false when it cannot.
+bool precompileBaseHeader(const ParseSettings& settings, const std::string& path);
+
+// The names that declarations of the given headers declare at file scope (types, tags, enum
+// constants, functions, variables).
+std::set<std::string> declaredNames(const ParsedUnit& parsed, const std::set<std::string>& headers);
+
+// What a header's first error suggests to include before it: a header the message names, else the
+// name it quotes (for the caller to look up); both empty when it suggests nothing.
+struct MissingDeclaration {
+    std::string header;
+    std::string name;
+};
+MissingDeclaration missingDeclaration(const std::string& errorText);
+
+// The header every unit begins with.
+extern const char* const baseHeader;
 
 // The top-level header a cursor belongs to; empty when it is not in the Windows headers.
 std::string topHeaderOf(const ParsedUnit& parsed, CXCursor cursor);
@@ -42,7 +66,11 @@ std::string includeText(const std::vector<std::string>& headers);
 
 // Every top-level header of the folder, windows.h first, then by name, then the headers of system
 // libraries in subfolders (named as an #include names them: "GL/gl.h"), then the driver kit's.
+// Headers that do not describe 32-bit Windows are not among them.
 std::vector<std::string> topLevelHeaders(const std::string& includeDir);
+
+// Headers of the folder that describe another system than 32-bit Windows and are never read.
+std::vector<std::string> headersNotRead(const std::string& includeDir);
 
 // The driver kit's headers give functions only (the native API that ntdll exports): their types
 // and constants are kernel-mode ones.

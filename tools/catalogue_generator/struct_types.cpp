@@ -404,12 +404,11 @@ long long codeSize(const std::string& code, const std::map<std::string, long lon
 }  // namespace
 
 void collectTypes(const ParsedUnit& parsed, const std::set<std::string>& headers, const std::string& includeDir,
-                  std::map<std::string, TypeCandidate>& types)
+                  std::map<std::string, TypeCandidate>& types, RecordNames& primaryName)
 {
     TypeVisit visit{&parsed, &headers, &includeDir, {}, {}, {}};
     clang_visitChildren(clang_getTranslationUnitCursor(parsed.unit), visitDeclaration, &visit);
 
-    std::map<std::string, std::string> primaryName;
     for (const std::string& usr : visit.order) {
         const RecordInfo& info = visit.records.at(usr);
         if (!info.names.empty()) {
@@ -494,7 +493,8 @@ TypesResult checkTypes(const std::map<std::string, TypeCandidate>& types)
     }
     for (const auto& [name, size] : kept) {
         const TypeCandidate& candidate = types.at(name);
-        result.lines.push_back({name, candidate.definition, candidate.header, candidate.designators});
+        result.lines.push_back({name, candidate.definition, candidate.origin.empty() ? candidate.header : candidate.origin,
+                                candidate.designators});
     }
     return result;
 }

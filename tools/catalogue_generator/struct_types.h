@@ -20,12 +20,18 @@ struct TypeCandidate {
     std::set<std::string> usedTypes;      // names of other types its members are
     std::string leftOutReason;
     std::string header;                   // where the name is written with the structure complete
+    std::string origin;                   // the headers to include to see it (the header when empty)
 };
 
+// The name a record is listed under, by USR.
+using RecordNames = std::map<std::string, std::string>;
+
 // Every structure and union defined in the given headers, under each of its non-pointer typedef
-// names (or its tag when it has none); the first definition of a name is kept.
+// names (or its tag when it has none); the first definition of a name is kept. recordNames holds
+// the names of records that the unit's cursors do not reach (those of a precompiled windows.h)
+// and receives the unit's own.
 void collectTypes(const ParsedUnit& parsed, const std::set<std::string>& headers, const std::string& includeDir,
-                  std::map<std::string, TypeCandidate>& types);
+                  std::map<std::string, TypeCandidate>& types, RecordNames& recordNames);
 
 // The byte size of a member list, from its codes alone; -1 when a code is unknown.
 long long definitionSize(const std::string& definition, const std::map<std::string, long long>& typeSizes);

@@ -24,10 +24,11 @@ std::map<std::string, TypeCandidate> typesOf(const std::string& headerText, cons
     std::ofstream(folder / "windows.h") << "";
     std::ofstream(folder / fixtureHeader) << headerText;
     for (const auto& [name, text] : included) std::ofstream(folder / name) << text;
-    const ParseSettings settings{folder.string(), VIEWER_CLANG_RESOURCE_DIR};
+    const ParseSettings settings{folder.string(), VIEWER_CLANG_RESOURCE_DIR, ""};
     ParsedUnit parsed = parseUnit(settings, {fixtureHeader}, "", false);
     std::map<std::string, TypeCandidate> types;
-    if (parsed.unit) collectTypes(parsed, {fixtureHeader}, settings.includeDir, types);
+    RecordNames names;
+    if (parsed.unit) collectTypes(parsed, {fixtureHeader}, settings.includeDir, types, names);
     disposeUnit(parsed);
     std::filesystem::remove_all(folder);
     return types;

@@ -1,0 +1,37 @@
+#pragma once
+// Which of several definitions of one name the catalogue lists, and the headers a program includes
+// to see an entry as listed.
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+// One definition of a name, as one unit (windows.h, the unit header's prerequisites, the unit
+// header) ends with it.
+struct Definition {
+    std::string unitHeader;                  // windows.h for the unit of windows.h alone
+    std::vector<std::string> prerequisites;  // included between windows.h and unitHeader
+    std::string header;                      // the file it is written in
+    std::string value;                       // what two definitions are compared by
+};
+
+// A name that headers define with different values, for the summary.
+struct SeveralDefinitions {
+    std::string name;
+    std::vector<Definition> definitions;  // one per header, the chosen one first
+};
+
+// The definition listed: the candidates are narrowed to one per header (a header's own unit
+// before one that includes it), then ranked by the rule of definitionRuleText. Returns its index;
+// when headers give different values, `several` receives them.
+std::size_t chooseDefinition(const std::string& name, const std::vector<Definition>& candidates,
+                             std::vector<SeveralDefinitions>& several);
+
+// The rule in one paragraph.
+std::string definitionRuleText();
+
+// "HEADERS" of catalogue_origins.txt: the prerequisites, the unit header, then the file the entry
+// is written in when that is another top-level header. An entry of windows.h's unit names the
+// top-level header it is written in (windows.h when it is written in none).
+std::string originHeaders(const Definition& definition, const std::set<std::string>& topLevel);

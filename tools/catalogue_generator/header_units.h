@@ -1,0 +1,42 @@
+#pragma once
+// Every header in a translation unit of its own: windows.h, the prerequisites the header needs,
+// the header. Constants and types are taken only from units that parse without errors.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/catalogue_generator/api_functions.h"
+#include "tools/catalogue_generator/definition_choice.h"
+#include "tools/catalogue_generator/macro_constants.h"
+#include "tools/catalogue_generator/macro_functions.h"
+#include "tools/catalogue_generator/parse_unit.h"
+#include "tools/catalogue_generator/struct_types.h"
+
+// The declarations of one header's unit: windows.h, the header's prerequisites, the header.
+struct UnitJob {
+    std::string header;
+    std::vector<std::string> prerequisites;
+    bool clean = false;    // no errors: constants and types are taken from it
+    std::string error;     // the kind of its first error
+    std::string errorText;
+    std::set<std::string> declared;  // file-scope names of a clean unit, for prerequisites
+    std::vector<MacroDefinition> macros;
+    std::vector<FunctionMacro> functionMacros;
+    std::map<std::string, FunctionCandidate> functions;
+    std::map<std::string, TypeCandidate> types;
+    std::map<std::string, MacroValue> values;
+};
+
+// windows.h first, then the others in order; each parsed after a precompiled windows.h written to
+// precompiledPath (removed again), in parallel. A header that fails is tried after prerequisites.
+std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<std::string>& headers,
+                              const std::string& precompiledPath);
+
+// The constants of the clean units, windows.h's first.
+std::vector<UnitConstants> constantsOfUnits(std::vector<UnitJob>& jobs);
+
+// A type for each name the clean units define, chosen by chooseDefinition, with its origin.
+std::map<std::string, TypeCandidate> chosenTypes(const std::vector<UnitJob>& jobs, const std::set<std::string>& topLevel,
+                                                  std::vector<SeveralDefinitions>& several);

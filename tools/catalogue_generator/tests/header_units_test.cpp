@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <unistd.h>
+
+#include "tools/catalogue_generator/header_units.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of small headers that shows each fault of one big unit: a base that two headers
+// define differently, a pack left open by one header, a name defined twice in one header, a
+// header that needs another before it, and an older and a newer header of one API.
+class HeaderUnits : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("header_units_" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        write("windows.h", "#define WIN_BASE 0x20\n#define SHARED_VALUE 5\ntypedef unsigned long DWORD;\n");
+        write("alpha.h", "#define XOBJ_MIN 0x80010000\n#define XOBJ_BASE XOBJ_MIN\n#define ALPHA_FIRST (XOBJ_BASE + 0x1)\n"
+                         "#define TWICE 1\n#undef TWICE\n#define TWICE 2\n#define GONE 7\n#undef GONE\n"
+                         "#define SHARED_VALUE 9\n#define FROM_WINDOWS (~WIN_BASE)\n#define GUID_LIST 0x1464EDA5L, 0x6A8F, 0x96\n"
+                         "#define MAKE_LIST(id) 0x1464EDA5L + (id), 0x6A8F, 0x96\n#define MADE_LIST MAKE_LIST(1)\n");
+        write("beta.h", "#define XOBJ_MIN 0x00010000\n#define XOBJ_BASE XOBJ_MIN\n#define BETA_FIRST (XOBJ_BASE + 0x2)\n");
+        write("gamma.h", "#pragma pack(push, 1)\ntypedef struct { char c; DWORD d; } PACKED;\n");
+        write("delta.h", "typedef struct { DWORD status; double value; } COUNTER_VALUE;\n");
+        write("provider.h", "typedef int NEEDED_T;\n#define PROVIDER_VALUE 3\n");
+        write("needy.h", "typedef struct { NEEDED_T n; } NEEDY;\n#define NEEDY_VALUE (PROVIDER_VALUE + 1)\n");
+        write("broken.h", "#define BROKEN_VALUE 4\nnot a declaration;\n");
+        write("winsock.h", "#define PF_LIMIT 22\n");
+        write("winsock2.h", "#define PF_LIMIT 33\n");
+
+        const ParseSettings settings{folder.string(), VIEWER_CLANG_RESOURCE_DIR, ""};
+        headers = topLevelHeaders(folder.string());
+        topLevel = std::set<std::string>(headers.begin(), headers.end());
+        jobs = runUnits(settings, headers, (folder / "windows.pch").string());
+        types = chosenTypes(jobs, topLevel, severalTypes);
+        constants = constantLines(constantsOfUnits(jobs), topLevel);
+        for (const DataLine& line : constants.lines) constantByName[line.name] = line;
+    }
+
+    void TearDown() override { fs::remove_all(folder); }
+
+    void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+
+    std::string value(const std::string& name) const
+    {
+        const auto found = constantByName.find(name);
+        return found == constantByName.end() ? "(none)" : found->second.definition;
+    }
+    std::string origin(const std::string& name) const
+    {
+        const auto found = constantByName.find(name);
+        return found == constantByName.end() ? "(none)" : found->second.origin;
+    }
+    const SeveralDefinitions* several(const std::string& name) const
+    {
+        for (const SeveralDefinitions& entry : constants.several) {
+            if (entry.name == name) return &entry;
+        }
+        return nullptr;
+    }
+    const UnitJob& job(const std::string& header) const
+    {
+        return *std::find_if(jobs.begin(), jobs.end(), [&](const UnitJob& j) { return j.header == header; });
+    }
+
+    fs::path folder;
+    std::vector<std::string> headers;
+    std::set<std::string> topLevel;
+    std::vector<UnitJob> jobs;
+    std::vector<SeveralDefinitions> severalTypes;
+    std::map<std::string, TypeCandidate> types;
+    ConstantsResult constants;
+    std::map<std::string, DataLine> constantByName;
+};
+
+TEST_F(HeaderUnits, ADerivedConstantTakesTheBaseOfItsOwnHeader)
+{
+    EXPECT_EQ(value("ALPHA_FIRST"), "&H80010001");
+    EXPECT_EQ(value("BETA_FIRST"), "&H10002");
+    EXPECT_EQ(origin("ALPHA_FIRST"), "alpha.h");
+    EXPECT_EQ(value("FROM_WINDOWS"), "&HFFFFFFDF");  // a base of windows.h itself
+
+    // XOBJ_MIN and XOBJ_BASE: one value each, listed with the headers and the one chosen.
+    const SeveralDefinitions* base = several("XOBJ_BASE");
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->definitions.size(), 2u);
+    EXPECT_EQ(base->definitions.front().header, "alpha.h");  // by name: no other rule decides
+    EXPECT_EQ(value("XOBJ_BASE"), "&H80010000");
+}
+
+TEST_F(HeaderUnits, AHeaderThatDefinesANameTwiceGivesTheLaterValueAndAnUndefinedOrListNone)
+{
+    EXPECT_EQ(value("TWICE"), "2");
+    EXPECT_EQ(several("TWICE"), nullptr);
+    EXPECT_EQ(value("GONE"), "(none)");
+    EXPECT_EQ(value("GUID_LIST"), "(none)");  // not its last element
+    EXPECT_EQ(value("MADE_LIST"), "(none)");
+}
+
+TEST_F(HeaderUnits, ChoiceAmongHeaders)
+{
+    // windows.h's own value over the header that redefines it.
+    EXPECT_EQ(value("SHARED_VALUE"), "5");
+    EXPECT_EQ(origin("SHARED_VALUE"), "windows.h");
+    ASSERT_NE(several("SHARED_VALUE"), nullptr);
+    // The newer generation, although the older header comes first by name.
+    EXPECT_EQ(value("PF_LIMIT"), "33");
+    EXPECT_EQ(origin("PF_LIMIT"), "winsock2.h");
+}
+
+TEST_F(HeaderUnits, AStructureIsLaidOutWithoutAnotherHeadersPack)
+{
+    ASSERT_TRUE(types.count("COUNTER_VALUE"));
+    EXPECT_EQ(types.at("COUNTER_VALUE").size, 16);
+    EXPECT_EQ(types.at("COUNTER_VALUE").origin, "delta.h");
+    ASSERT_TRUE(types.count("PACKED"));
+    EXPECT_EQ(types.at("PACKED").size, 5);
+}
+
+TEST_F(HeaderUnits, AHeaderIsTriedAfterTheHeaderThatDeclaresWhatItLacks)
+{
+    const UnitJob& needy = job("needy.h");
+    EXPECT_TRUE(needy.clean);
+    EXPECT_EQ(needy.prerequisites, std::vector<std::string>{"provider.h"});
+    EXPECT_EQ(value("NEEDY_VALUE"), "4");
+    EXPECT_EQ(origin("NEEDY_VALUE"), "provider.h,needy.h");
+    ASSERT_TRUE(types.count("NEEDY"));
+    EXPECT_EQ(types.at("NEEDY").origin, "provider.h,needy.h");
+}
+
+TEST_F(HeaderUnits, AHeaderWithErrorsGivesNoConstants)
+{
+    EXPECT_FALSE(job("broken.h").clean);
+    EXPECT_FALSE(job("broken.h").error.empty());
+    EXPECT_EQ(value("BROKEN_VALUE"), "(none)");
+}
+
+TEST(MissingDeclaration, TheHeaderAnErrorNamesOrTheNameItQuotes)
+{
+    struct Case {
+        const char* error;
+        const char* header;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"you have to include <sapi.h> header before this.", "sapi.h", ""},
+        {"Please include wsdapi.h instead of this header.", "wsdapi.h", ""},
+        {"unknown type name 'PROPSHEETPAGEA'", "", "PROPSHEETPAGEA"},
+        {"field has incomplete type 'struct _GUID'", "", "_GUID"},
+        {"use of undeclared identifier 'X1'", "", "X1"},
+        {"expected ';' after top level declarator", "", ""},
+        {"C does not support default arguments", "", ""},
+    };
+    for (const Case& c : cases) {
+        const MissingDeclaration missing = missingDeclaration(c.error);
+        EXPECT_EQ(missing.header, c.header) << c.error;
+        EXPECT_EQ(missing.name, c.name) << c.error;
+    }
+}
+
+}  // namespace
