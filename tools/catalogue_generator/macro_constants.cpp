@@ -14,6 +14,9 @@ namespace {
 constexpr const char* valuePrefix = "kivgen_v_";
 constexpr const char* pointerPrefix = "kivgen_p_";
 constexpr const char* stringPrefix = "kivgen_s_";
+constexpr const char* lengthPrefix = "kivgen_n_";
+constexpr const char* arrayPrefix = "kivgen_a_";
+constexpr long long pointerBytes = 4;
 constexpr const char* reservedPrefix = "__";
 constexpr long long lowest32 = -2147483648LL;
 constexpr long long highestUnsigned32 = 4294967295LL;
@@ -69,7 +72,31 @@ bool isIntegerType(CXType type)
 struct EvaluationVisit {
     std::map<std::string, MacroValue> values;
     std::map<std::string, MacroValue> pointerValues;
+    std::set<std::string> pointerTyped;               // macros whose value is a pointer
+    std::map<std::string, long long> stringLengths;   // sizeof of the string less its terminator
 };
+
+// Whether an expression casts a pointer to a wider integer: clang's evaluation zero-extends the
+// 32-bit pointer where the compilers for Windows sign-extend it.
+CXChildVisitResult visitWideningCast(CXCursor cursor, CXCursor, CXClientData data)
+{
+    if (clang_getCursorKind(cursor) == CXCursor_CStyleCastExpr) {
+        const CXType target = clang_getCanonicalType(clang_getCursorType(cursor));
+        bool fromPointer = false;
+        clang_visitChildren(cursor, [](CXCursor operand, CXCursor, CXClientData found) {
+            if (clang_isExpression(clang_getCursorKind(operand))) {
+                *static_cast<bool*>(found) = clang_getCanonicalType(clang_getCursorType(operand)).kind == CXType_Pointer;
+                return CXChildVisit_Break;
+            }
+            return CXChildVisit_Continue;
+        }, &fromPointer);
+        if (fromPointer && target.kind != CXType_Pointer && clang_Type_getSizeOf(target) > pointerBytes) {
+            *static_cast<bool*>(data) = true;
+            return CXChildVisit_Break;
+        }
+    }
+    return CXChildVisit_Recurse;
+}
 
 CXChildVisitResult visitEvaluation(CXCursor cursor, CXCursor, CXClientData data)
 {
@@ -79,19 +106,24 @@ CXChildVisitResult visitEvaluation(CXCursor cursor, CXCursor, CXClientData data)
     const bool isValue = startsWith(name, valuePrefix);
     const bool isPointer = startsWith(name, pointerPrefix);
     const bool isString = startsWith(name, stringPrefix);
-    if (!isValue && !isPointer && !isString) return CXChildVisit_Continue;
+    const bool isLength = startsWith(name, lengthPrefix);
+    if (!isValue && !isPointer && !isString && !isLength) return CXChildVisit_Continue;
     const std::string macro = name.substr(std::string(valuePrefix).size());
+    const CXType type = clang_getCanonicalType(clang_getCursorType(cursor));
+    if (isValue && type.kind == CXType_Pointer) visit.pointerTyped.insert(macro);
     CXEvalResult result = clang_Cursor_Evaluate(cursor);
     if (!result) return CXChildVisit_Continue;
     const CXEvalResultKind kind = clang_EvalResult_getKind(result);
-    const CXType type = clang_getCanonicalType(clang_getCursorType(cursor));
     MacroValue value;
     if (isString && kind == CXEval_StrLiteral) {
         value.isString = true;
         value.text = clang_EvalResult_getAsStr(result);
         visit.values[macro] = value;
     } else if (isValue && kind == CXEval_Int && isIntegerType(type)) {
+        bool widenedPointer = false;
+        clang_visitChildren(cursor, visitWideningCast, &widenedPointer);
         value.integer = valueOf(result, value.isUnsigned);
+        if (widenedPointer) value.leftOutReason = "a pointer widened to a 64-bit integer";
         if (!visit.values.count(macro) || !visit.values[macro].isString) visit.values[macro] = value;
     } else if (isValue && kind == CXEval_Float) {
         value.leftOutReason = "floating-point value";
@@ -99,6 +131,9 @@ CXChildVisitResult visitEvaluation(CXCursor cursor, CXCursor, CXClientData data)
     } else if (isPointer && kind == CXEval_Int) {
         value.integer = valueOf(result, value.isUnsigned);
         visit.pointerValues[macro] = value;
+    } else if (isLength && kind == CXEval_Int) {
+        bool isUnsigned = false;
+        visit.stringLengths[macro] = valueOf(result, isUnsigned);
     }
     clang_EvalResult_dispose(result);
     return CXChildVisit_Continue;
@@ -220,6 +255,9 @@ std::string evaluationText(const std::vector<MacroDefinition>& macros)
         text += "static const long long " + std::string(pointerPrefix) + m + " = (long long)(__INTPTR_TYPE__)(" + whole + ");\n";
         if (macro.body.front().isIdentifier || (macro.body.front().isLiteral && macro.body.front().spelling[0] == '"')) {
             text += "static const char* const " + std::string(stringPrefix) + m + " = " + whole + ";\n";
+            // A char array: a wide literal does not initialise it, and its size shows a NUL inside.
+            text += "static const char " + std::string(arrayPrefix) + m + "[] = " + whole + ";\n";
+            text += "static const unsigned long long " + std::string(lengthPrefix) + m + " = sizeof " + arrayPrefix + m + " - 1;\n";
         }
         text += "#endif\n";
     }
@@ -230,8 +268,18 @@ std::map<std::string, MacroValue> evaluateMacros(const ParsedUnit& parsed)
 {
     EvaluationVisit visit;
     clang_visitChildren(clang_getTranslationUnitCursor(parsed.unit), visitEvaluation, &visit);
-    // A pointer cast (INVALID_HANDLE_VALUE) counts as its integer value.
-    for (auto& [name, value] : visit.pointerValues) visit.values.emplace(name, value);
+    for (auto& [name, value] : visit.values) {
+        const auto length = visit.stringLengths.find(name);
+        if (value.isString && (length == visit.stringLengths.end() || length->second != static_cast<long long>(value.text.size()))) {
+            value = MacroValue{};
+            value.leftOutReason = "string with a NUL inside";
+        }
+    }
+    // A pointer (INVALID_HANDLE_VALUE) counts as its integer value; an integer that a pointer is
+    // cast to is left out when the parser cannot evaluate it.
+    for (auto& [name, value] : visit.pointerValues) {
+        if (visit.pointerTyped.count(name)) visit.values.emplace(name, value);
+    }
     return std::move(visit.values);
 }
 

@@ -26,6 +26,9 @@ protected:
                          "#define TWICE 1\n#undef TWICE\n#define TWICE 2\n#define GONE 7\n#undef GONE\n"
                          "#define SHARED_VALUE 9\n#define FROM_WINDOWS (~WIN_BASE)\n#define GUID_LIST 0x1464EDA5L, 0x6A8F, 0x96\n"
                          "#define MAKE_LIST(id) 0x1464EDA5L + (id), 0x6A8F, 0x96\n#define MADE_LIST MAKE_LIST(1)\n");
+        write("strings.h", "#define NAME_TEXT \"abc\"\n#define WIDE_TEXT L\"abc\"\n#define LIST_TEXT \"a\\0b\\0\"\n"
+                           "#define HANDLE_LIKE ((void*)-1)\n#define WIDE_HANDLE ((unsigned long long)(void*)-1)\n"
+                           "#define COMPLEX_I (0.0f + 1.0fi)\n");
         write("beta.h", "#define XOBJ_MIN 0x00010000\n#define XOBJ_BASE XOBJ_MIN\n#define BETA_FIRST (XOBJ_BASE + 0x2)\n");
         write("gamma.h", "#pragma pack(push, 1)\ntypedef struct { char c; DWORD d; } PACKED;\n");
         write("delta.h", "typedef struct { DWORD status; double value; } COUNTER_VALUE;\n");
@@ -102,6 +105,16 @@ TEST_F(HeaderUnits, AHeaderThatDefinesANameTwiceGivesTheLaterValueAndAnUndefined
     EXPECT_EQ(value("GONE"), "(none)");
     EXPECT_EQ(value("GUID_LIST"), "(none)");  // not its last element
     EXPECT_EQ(value("MADE_LIST"), "(none)");
+}
+
+TEST_F(HeaderUnits, StringsAndPointersOnlyAsTheCompilerHasThem)
+{
+    EXPECT_EQ(value("NAME_TEXT"), "\"abc\"");
+    EXPECT_EQ(value("WIDE_TEXT"), "(none)");
+    EXPECT_EQ(value("LIST_TEXT"), "(none)");  // not its text up to the first NUL
+    EXPECT_EQ(value("HANDLE_LIKE"), "-1");
+    EXPECT_EQ(value("WIDE_HANDLE"), "(none)");
+    EXPECT_EQ(value("COMPLEX_I"), "(none)");
 }
 
 TEST_F(HeaderUnits, ChoiceAmongHeaders)
