@@ -229,6 +229,7 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& pa
     }
     if (type.kind == CXType_ConstantArray) {
         long long count = clang_getArraySize(type);
+        if (count == 0) return;  // like a flexible array: no bytes of its own
         CXType element = clang_getCanonicalType(clang_getArrayElementType(type));
         if (isCharacter(element)) {
             addMember(builder, name, "s" + std::to_string(count), clang_Type_getSizeOf(type), designator);
@@ -247,6 +248,18 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& pa
             code = clang_Cursor_isNull(definition) ? std::string()
                                                    : declaredTypeName(clang_getArrayElementType(clang_getCanonicalType(declared)), builder);
             if (!code.empty()) builder.usedTypes.insert(code);
+            const bool oneDimension = clang_getCanonicalType(clang_getArrayElementType(type)).kind == CXType_Record;
+            if (code.empty() && oneDimension && !clang_Cursor_isNull(definition)) {
+                // Elements of a record type that has no name to stand as their code, one by one.
+                const long long elementSize = clang_Type_getSizeOf(element);
+                for (long long index = 0; index < count && builder.failure.empty(); ++index) {
+                    const std::string number = std::to_string(index);
+                    addFields(builder, element, at + index * elementSize,
+                              FieldPath{name + "_" + number + "_", designator + "[" + number + "]."});
+                    padTo(builder, at + (index + 1) * elementSize);
+                }
+                return;
+            }
         } else {
             bool split = false;
             code = scalarCode(element, split);

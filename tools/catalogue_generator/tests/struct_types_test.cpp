@@ -102,6 +102,10 @@ TEST(TypeLayout, MemberRecordsUnnamedMembersAndNames)
         // A type whose name reads as a code (d: DOUBLE, s: a string) cannot stand as a member's code.
         {"DIRENT_HOLDER", "struct dirent { long ino; short len; }; typedef struct { struct dirent d; long after; } DIRENT_HOLDER;",
          "d_ino.l,d_len.SHORT,pad_6(0 TO 1).b,after.l", "d.ino,d.len,,after"},
+        // Elements of a structure without a name, one by one; an array of no elements has no bytes.
+        {"EXTENTS", "typedef struct { long count; struct { short next, lcn; } extents[2]; char tail[0]; } EXTENTS;",
+         "count.l,extents_0_next.SHORT,extents_0_lcn.SHORT,extents_1_next.SHORT,extents_1_lcn.SHORT",
+         "count,extents[0].next,extents[0].lcn,extents[1].next,extents[1].lcn"},
         // Names equal without regard to case: the later one is renamed to a free name.
         {"CHROMA", "typedef struct { long x, y, Y, Y_2; } CHROMA;", "x.l,y.l,Y_3.l,Y_2.l", "x,y,Y,Y_2"},
         // Bit-fields of another type start a new storage unit.
