@@ -1,6 +1,6 @@
 # What the catalogue generator reads, found here or named by cache variables:
 #   VIEWER_MINGW_ROOT          MinGW-w64 root (include/ with the headers, lib/ with the import libraries)
-#   VIEWER_LLVM_ROOT           LLVM installation with libclang (include/clang-c, lib/ or bin/ libclang)
+#   VIEWER_LLVM_ROOT           LLVM installation with libclang (include/clang-c, a libclang in lib/ to link against)
 #   VIEWER_CLANG_RESOURCE_DIR  that clang's resource folder (its built-in headers)
 #   VIEWER_SYSTEM_DLLS_DIR     32-bit system DLLs whose exports confirm functions (may be absent)
 #   VIEWER_DATA_DIR            a folder with the data files to take instead (an unpacked release package)
@@ -31,12 +31,14 @@ if(NOT DEFINED VIEWER_LLVM_ROOT)
 endif()
 
 # Looked for by name, not with find_library: a cross build would search for Windows libraries.
-file(GLOB libclang_files "${VIEWER_LLVM_ROOT}/lib/libclang.*" "${VIEWER_LLVM_ROOT}/lib/libclang-*.so*"
-  "${VIEWER_LLVM_ROOT}/bin/libclang.dll")
-if(EXISTS "${VIEWER_LLVM_ROOT}/include/clang-c/Index.h" AND libclang_files)
-  set(VIEWER_LIBCLANG_FOUND ON)
-else()
-  set(VIEWER_LIBCLANG_FOUND OFF)
+# Only a library to link against counts, not a runtime alone (libclang.so.1).
+set(VIEWER_LIBCLANG_FOUND OFF)
+if(EXISTS "${VIEWER_LLVM_ROOT}/include/clang-c/Index.h")
+  foreach(name IN ITEMS libclang.so libclang.dylib libclang.dll.a libclang.lib)
+    if(EXISTS "${VIEWER_LLVM_ROOT}/lib/${name}")
+      set(VIEWER_LIBCLANG_FOUND ON)
+    endif()
+  endforeach()
 endif()
 
 file(GLOB clang_resource_dirs LIST_DIRECTORIES true "${VIEWER_LLVM_ROOT}/lib/clang/*")
