@@ -82,11 +82,13 @@ CXChildVisitResult visitDeclaration(CXCursor cursor, CXCursor, CXClientData data
         const CXType underlying = clang_getCanonicalType(clang_getTypedefDeclUnderlyingType(cursor));
         if (underlying.kind != CXType_Record) return CXChildVisit_Continue;
         const CXCursor definition = clang_getCursorDefinition(clang_getTypeDeclaration(underlying));
-        if (clang_Cursor_isNull(definition) || !accepted(visit, definition) || !accepted(visit, cursor)) {
-            return CXChildVisit_Continue;
-        }
+        if (clang_Cursor_isNull(definition) || !accepted(visit, cursor)) return CXChildVisit_Continue;
+        // A header's own name for a structure of the precompiled windows.h (typedef GUID CATID) is
+        // a type of that header.
+        const bool inBase = topHeaderOf(*visit.parsed, definition).empty() && startsWith(cursorFile(definition), *visit.includeDir);
+        if (!inBase && !accepted(visit, definition)) return CXChildVisit_Continue;
         // A typedef written before its structure is defined names it complete only where it is defined.
-        const bool afterDefinition = visit.defined.count(takeString(clang_getCursorUSR(definition)));
+        const bool afterDefinition = inBase || visit.defined.count(takeString(clang_getCursorUSR(definition)));
         RecordInfo& record = recordOf(visit, definition);
         record.names.push_back(cursorSpelling(cursor));
         record.nameHeaders.push_back(definingHeader(*visit.includeDir, afterDefinition ? cursor : definition));
@@ -424,10 +426,11 @@ void collectTypes(const ParsedUnit& parsed, const std::set<std::string>& headers
 
     for (const std::string& usr : visit.order) {
         const RecordInfo& info = visit.records.at(usr);
+        // A record of windows.h keeps the name it has there.
         if (!info.names.empty()) {
-            primaryName[usr] = info.names.front();
+            primaryName.emplace(usr, info.names.front());
         } else if (!info.tag.empty()) {
-            primaryName[usr] = info.tag;
+            primaryName.emplace(usr, info.tag);
         }
     }
     for (const std::string& usr : visit.order) {

@@ -15,16 +15,22 @@ constexpr const char* fixtureHeader = "fixture.h";
 
 // The types of one header (and of further files it includes) written into a folder of their own,
 // parsed as the generator parses the Windows headers (32-bit MinGW-w64 target); windows.h is an
-// empty stand-in.
-std::map<std::string, TypeCandidate> typesOf(const std::string& headerText, const std::map<std::string, std::string>& included = {})
+// empty stand-in, or a precompiled one with the given text.
+std::map<std::string, TypeCandidate> typesOf(const std::string& headerText, const std::map<std::string, std::string>& included = {},
+                                             const std::string& precompiledWindowsText = {})
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("struct_types_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "windows.h") << "";
+    std::ofstream(folder / "windows.h") << precompiledWindowsText;
     std::ofstream(folder / fixtureHeader) << headerText;
     for (const auto& [name, text] : included) std::ofstream(folder / name) << text;
-    const ParseSettings settings{folder.string(), VIEWER_CLANG_RESOURCE_DIR, ""};
+    ParseSettings settings{folder.string(), VIEWER_CLANG_RESOURCE_DIR, ""};
+    if (!precompiledWindowsText.empty()) {
+        const std::string precompiled = (folder / "windows.pch").string();
+        if (!precompileBaseHeader(settings, precompiled)) ADD_FAILURE() << "windows.h not precompiled";
+        settings.precompiledBase = precompiled;
+    }
     ParsedUnit parsed = parseUnit(settings, {fixtureHeader}, "", false);
     std::map<std::string, TypeCandidate> types;
     RecordNames names;
@@ -131,6 +137,21 @@ TEST(TypeOrigin, ATypedefIsFoundInTheHeaderThatNamesTheCompleteStructure)
     EXPECT_EQ(types.at("EARLY").header, "record.h");  // incomplete where it is written
     EXPECT_EQ(types.at("LATE").header, fixtureHeader);
     EXPECT_EQ(types.at("LATE").definition, "a.l");
+}
+
+TEST(TypeOrigin, AHeadersOwnNameForAStructureOfThePrecompiledWindowsHeaderIsItsType)
+{
+    const std::map<std::string, TypeCandidate> types =
+        typesOf("typedef BASE_ID CAT_ID;\ntypedef struct { CAT_ID id; long n; } USES_CAT;\n", {},
+                "#ifndef BASE_H\n#define BASE_H\ntypedef struct _BASE_ID { long a; short b; } BASE_ID;\n#endif\n");
+    ASSERT_TRUE(types.count("CAT_ID"));
+    EXPECT_EQ(types.at("CAT_ID").header, fixtureHeader);
+    EXPECT_EQ(types.at("CAT_ID").definition, "a.l,b.SHORT,pad_6(0 TO 1).b");
+    EXPECT_FALSE(types.count("BASE_ID"));  // windows.h's own unit lists it
+    const TypesResult result = checkTypes(types);
+    ASSERT_EQ(result.lines.size(), 2u);
+    EXPECT_EQ(result.lines[1].name, "USES_CAT");
+    EXPECT_EQ(result.lines[1].definition, "id.CAT_ID,n.l");
 }
 
 TEST(OriginsFile, TypeLinesCarryTheDesignatorsOfTheirMembers)
