@@ -26,13 +26,13 @@ constexpr Succession supersededHeaders[] = {
     {"d3d8caps.h", "d3d9caps.h"},
 };
 
-bool isSuperseded(const std::string& header)
+}  // namespace
+
+bool isSupersededHeader(const std::string& header)
 {
     return std::any_of(std::begin(supersededHeaders), std::end(supersededHeaders),
                        [&](const Succession& s) { return header == s.older; });
 }
-
-}  // namespace
 
 std::size_t chooseDefinition(const std::string& name, const std::vector<Definition>& candidates,
                              std::vector<SeveralDefinitions>& several)
@@ -51,19 +51,19 @@ std::size_t chooseDefinition(const std::string& name, const std::vector<Definiti
         }
     }
     // The agreement of headers that nothing supersedes, unless all are superseded.
-    const bool allSuperseded = std::all_of(perHeader.begin(), perHeader.end(), [&](std::size_t i) { return isSuperseded(candidates[i].header); });
+    const bool allSuperseded = std::all_of(perHeader.begin(), perHeader.end(), [&](std::size_t i) { return isSupersededHeader(candidates[i].header); });
     std::map<std::string, int> headersWithValue;
     std::set<std::string> values;
     for (const std::size_t i : perHeader) {
         values.insert(candidates[i].value);
-        if (allSuperseded || !isSuperseded(candidates[i].header)) ++headersWithValue[candidates[i].value];
+        if (allSuperseded || !isSupersededHeader(candidates[i].header)) ++headersWithValue[candidates[i].value];
     }
 
     // Lower ranks first: a header of the newer generation, windows.h's own definition, the value
     // most headers agree on, then the header's name.
     auto rank = [&](std::size_t i) {
         const Definition& d = candidates[i];
-        return std::make_tuple(isSuperseded(d.header) ? 1 : 0, d.unitHeader == baseHeader ? 0 : 1, -headersWithValue[d.value],
+        return std::make_tuple(isSupersededHeader(d.header) ? 1 : 0, d.unitHeader == baseHeader ? 0 : 1, -headersWithValue[d.value],
                                d.header);
     };
     std::stable_sort(perHeader.begin(), perHeader.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });

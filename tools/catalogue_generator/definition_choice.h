@@ -28,6 +28,9 @@ struct SeveralDefinitions {
 std::size_t chooseDefinition(const std::string& name, const std::vector<Definition>& candidates,
                              std::vector<SeveralDefinitions>& several);
 
+// Whether a newer SDK generation replaced the header (winsock.h by winsock2.h, d3d8.h by d3d9.h).
+bool isSupersededHeader(const std::string& header);
+
 // The rule in one paragraph.
 std::string definitionRuleText();
 

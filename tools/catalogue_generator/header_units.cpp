@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <thread>
 
@@ -39,7 +41,7 @@ void runUnit(const ParseSettings& settings, UnitJob& job, const RecordNames& bas
     job.clean = plan.headersWithErrors.empty();
     job.error = plan.firstError;
     job.errorText = plan.firstErrorText;
-    if (job.clean) job.declared = declaredNames(plan, own);
+    if (job.clean) job.declared = declaredNames(plan, own, settings.includeDir);
     if (!driverKit) job.macros = collectMacros(plan, own, settings.includeDir);
     job.functionMacros = collectFunctionMacros(plan, own, settings.includeDir);
     if (!job.clean) {
@@ -75,10 +77,19 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
     std::map<std::string, std::size_t> jobOfHeader;
     for (std::size_t i = 1; i < jobs.size(); ++i) jobOfHeader.emplace(jobs[i].header, i);
     for (int round = 0; round < rounds; ++round) {
-        for (std::size_t i = 1; i < jobs.size(); ++i) {
-            if (!jobs[i].clean) continue;
-            for (const std::string& name : jobs[i].declared) declaringJob.emplace(name, i);
-            for (const MacroDefinition& macro : jobs[i].macros) declaringJob.emplace(macro.name, i);
+        // The header a name is written in before one that merely includes it, and the newer SDK
+        // generation before an older one.
+        for (const auto& [writtenThere, older] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, false},
+                                                  std::pair{false, true}}) {
+            for (std::size_t i = 1; i < jobs.size(); ++i) {
+                if (!jobs[i].clean || isSupersededHeader(jobs[i].header) != older) continue;
+                for (const auto& [name, file] : jobs[i].declared) {
+                    if ((file == jobs[i].header) == writtenThere) declaringJob.emplace(name, i);
+                }
+                for (const MacroDefinition& macro : jobs[i].macros) {
+                    if ((macro.header == jobs[i].header) == writtenThere) declaringJob.emplace(macro.name, i);
+                }
+            }
         }
         std::vector<UnitJob> retries;
         std::vector<std::size_t> retried;
@@ -111,6 +122,33 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
     }
 }
 
+// A header that asks whether another one came before it (#ifdef of the guard that header or one it
+// includes defines) is read after that one, as a program that uses that part of it includes them.
+struct GuardedPrerequisite {
+    const char* guard;
+    const char* header;
+};
+constexpr GuardedPrerequisite guardedPrerequisites[] = {
+    {"_WINSOCK2API_", "winsock2.h"},  // winhttp.h, mstcpip.h
+    {"_WS2DEF_", "winsock2.h"},       // windns.h's server status
+    {"_WS2IPDEF_", "ws2tcpip.h"},     // iphlpapi.h's IPv6 tables
+};
+
+void addGuardedPrerequisites(const std::string& includeDir, std::vector<UnitJob>& jobs)
+{
+    for (UnitJob& job : jobs) {
+        if (job.header == baseHeader) continue;
+        std::ifstream in(std::filesystem::path(includeDir) / job.header, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const GuardedPrerequisite& guarded : guardedPrerequisites) {
+            const bool asks = text.find(guarded.guard) != std::string::npos;
+            const bool defines = text.find("#define " + std::string(guarded.guard)) != std::string::npos;
+            const bool known = std::find(job.prerequisites.begin(), job.prerequisites.end(), guarded.header) != job.prerequisites.end();
+            if (asks && !defines && !known && job.header != guarded.header) job.prerequisites.push_back(guarded.header);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<std::string>& headers,
@@ -118,6 +156,7 @@ std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<s
 {
     std::vector<UnitJob> jobs(headers.size());
     for (std::size_t i = 0; i < headers.size(); ++i) jobs[i].header = headers[i];
+    addGuardedPrerequisites(settings.includeDir, jobs);
     RecordNames baseNames;
     bool precompiled = false;
     runInParallel(2, [&](std::size_t i) {

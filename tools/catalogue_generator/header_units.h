@@ -21,7 +21,7 @@ struct UnitJob {
     bool clean = false;    // no errors: constants and types are taken from it
     std::string error;     // the kind of its first error
     std::string errorText;
-    std::set<std::string> declared;  // file-scope names of a clean unit, for prerequisites
+    std::map<std::string, std::string> declared;  // file-scope names of a clean unit and their files
     std::vector<MacroDefinition> macros;
     std::vector<FunctionMacro> functionMacros;
     std::map<std::string, FunctionCandidate> functions;

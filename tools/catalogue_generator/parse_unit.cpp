@@ -171,7 +171,8 @@ namespace {
 struct NameVisit {
     const ParsedUnit* parsed;
     const std::set<std::string>* headers;
-    std::set<std::string> names;
+    const std::string* includeDir;
+    std::map<std::string, std::string> names;
 };
 
 CXChildVisitResult visitDeclared(CXCursor cursor, CXCursor, CXClientData data)
@@ -183,7 +184,7 @@ CXChildVisitResult visitDeclared(CXCursor cursor, CXCursor, CXClientData data)
                        kind == CXCursor_FunctionDecl || kind == CXCursor_VarDecl;
     if (!named || !visit.headers->count(topHeaderOf(*visit.parsed, cursor))) return CXChildVisit_Continue;
     const std::string name = cursorSpelling(cursor);
-    if (!name.empty() && name.find(' ') == std::string::npos) visit.names.insert(name);
+    if (!name.empty() && name.find(' ') == std::string::npos) visit.names.emplace(name, definingHeader(*visit.includeDir, cursor));
     return kind == CXCursor_EnumDecl ? CXChildVisit_Recurse : CXChildVisit_Continue;
 }
 
@@ -195,9 +196,10 @@ bool isIdentifierText(const std::string& text)
 
 }  // namespace
 
-std::set<std::string> declaredNames(const ParsedUnit& parsed, const std::set<std::string>& headers)
+std::map<std::string, std::string> declaredNames(const ParsedUnit& parsed, const std::set<std::string>& headers,
+                                                 const std::string& includeDir)
 {
-    NameVisit visit{&parsed, &headers, {}};
+    NameVisit visit{&parsed, &headers, &includeDir, {}};
     clang_visitChildren(clang_getTranslationUnitCursor(parsed.unit), visitDeclared, &visit);
     return std::move(visit.names);
 }
@@ -205,8 +207,10 @@ std::set<std::string> declaredNames(const ParsedUnit& parsed, const std::set<std
 MissingDeclaration missingDeclaration(const std::string& errorText)
 {
     MissingDeclaration missing;
-    // "you have to include <sapi.h> header before this."
-    for (std::size_t dot = errorText.find(".h"); dot != std::string::npos; dot = errorText.find(".h", dot + 1)) {
+    // "you have to include <sapi.h> header before this.", "MMREG.H version 142 or greater ..."
+    std::string lowered = errorText;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    for (std::size_t dot = lowered.find(".h"); dot != std::string::npos; dot = lowered.find(".h", dot + 1)) {
         std::size_t start = dot;
         while (start > 0 && (std::isalnum(static_cast<unsigned char>(errorText[start - 1])) || errorText[start - 1] == '_' ||
                              errorText[start - 1] == '/')) {
@@ -214,7 +218,7 @@ MissingDeclaration missingDeclaration(const std::string& errorText)
         }
         const bool ends = dot + 2 == errorText.size() || !std::isalnum(static_cast<unsigned char>(errorText[dot + 2]));
         if (start < dot && ends) {
-            missing.header = errorText.substr(start, dot + 2 - start);
+            missing.header = lowered.substr(start, dot + 2 - start);
             return missing;
         }
     }

@@ -41,8 +41,9 @@ void disposeUnit(ParsedUnit& parsed);
 bool precompileBaseHeader(const ParseSettings& settings, const std::string& path);
 
 // The names that declarations of the given headers declare at file scope (types, tags, enum
-// constants, functions, variables).
-std::set<std::string> declaredNames(const ParsedUnit& parsed, const std::set<std::string>& headers);
+// constants, functions, variables), each with the file it is written in.
+std::map<std::string, std::string> declaredNames(const ParsedUnit& parsed, const std::set<std::string>& headers,
+                                                 const std::string& includeDir);
 
 // What a header's first error suggests to include before it: a header the message names, else the
 // name it quotes (for the caller to look up); both empty when it suggests nothing.

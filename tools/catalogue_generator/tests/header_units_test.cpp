@@ -36,7 +36,8 @@ protected:
         write("needy.h", "typedef struct { NEEDED_T n; } NEEDY;\n#define NEEDY_VALUE (PROVIDER_VALUE + 1)\n");
         write("broken.h", "#define BROKEN_VALUE 4\nnot a declaration;\n");
         write("winsock.h", "#define PF_LIMIT 22\n");
-        write("winsock2.h", "#define PF_LIMIT 33\n");
+        write("winsock2.h", "#define _WINSOCK2API_\n#define PF_LIMIT 33\n");
+        write("sockuser.h", "#ifdef _WINSOCK2API_\n#define SOCK_EXTRA 1\n#endif\n");
 
         const ParseSettings settings{folder.string(), VIEWER_CLANG_RESOURCE_DIR, ""};
         headers = topLevelHeaders(folder.string());
@@ -148,6 +149,13 @@ TEST_F(HeaderUnits, AHeaderIsTriedAfterTheHeaderThatDeclaresWhatItLacks)
     EXPECT_EQ(types.at("NEEDY").origin, "provider.h,needy.h");
 }
 
+TEST_F(HeaderUnits, AHeaderThatAsksForWinsock2IsReadAfterIt)
+{
+    EXPECT_EQ(value("SOCK_EXTRA"), "1");
+    EXPECT_EQ(origin("SOCK_EXTRA"), "winsock2.h,sockuser.h");
+    EXPECT_TRUE(job("winsock2.h").prerequisites.empty());
+}
+
 TEST_F(HeaderUnits, AHeaderWithErrorsGivesNoConstants)
 {
     EXPECT_FALSE(job("broken.h").clean);
@@ -165,6 +173,7 @@ TEST(MissingDeclaration, TheHeaderAnErrorNamesOrTheNameItQuotes)
     const Case cases[] = {
         {"you have to include <sapi.h> header before this.", "sapi.h", ""},
         {"Please include wsdapi.h instead of this header.", "wsdapi.h", ""},
+        {"MMREG.H version 142 or greater to be included first", "mmreg.h", ""},
         {"unknown type name 'PROPSHEETPAGEA'", "", "PROPSHEETPAGEA"},
         {"field has incomplete type 'struct _GUID'", "", "_GUID"},
         {"use of undeclared identifier 'X1'", "", "X1"},
