@@ -134,6 +134,15 @@ const Golden goldens[] = {
      "  wMinute AS WORD\r\n  wSecond AS WORD\r\n  wMilliseconds AS WORD\r\nEND TYPE\r\n"},
     // The union's first largest alternative, the two 32-bit halves.
     {Category::Types, "LARGE_INTEGER", "TYPE LARGE_INTEGER\r\n  LowPart AS LONG\r\n  HighPart AS LONG\r\nEND TYPE\r\n"},
+    // The gap before an 8-aligned double, as a 32-bit Windows compiler leaves it.
+    {Category::Types, "PDH_FMT_COUNTERVALUE",
+     "TYPE PDH_FMT_COUNTERVALUE\r\n  CStatus AS LONG\r\n  pad_4(0 TO 3) AS BYTE\r\n  doubleValue AS DOUBLE\r\nEND TYPE\r\n"},
+    // A member structure known only by its typedef stays that type; its Flags are not repeated.
+    {Category::Types, "KSPROPERTY_CAMERACONTROL_S",
+     "TYPE KSPROPERTY_CAMERACONTROL_S\r\n  Property AS KSPROPERTY\r\n  Value AS LONG\r\n  Flags AS LONG\r\n"
+     "  Capabilities AS LONG\r\n  pad_36(0 TO 3) AS BYTE\r\nEND TYPE\r\n"},
+    // y and Y are one name to the dialect.
+    {Category::Types, "YxyCOLOR", "TYPE YxyCOLOR\r\n  Y AS WORD\r\n  x AS WORD\r\n  y_2 AS WORD\r\nEND TYPE\r\n"},
     {Category::Const, "WM_USER", "$DEFINE WM_USER &H400\r\n"},
     {Category::Const, "MAX_PATH", "$DEFINE MAX_PATH 260\r\n"},
     {Category::Const, "WS_OVERLAPPEDWINDOW", "$DEFINE WS_OVERLAPPEDWINDOW &HCF0000\r\n"},
