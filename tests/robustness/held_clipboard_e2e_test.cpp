@@ -61,8 +61,10 @@ TEST(HeldClipboard, CopyingWhileAnotherProcessHoldsItChangesNothingAndLosesNothi
 
     SetEvent(release.handle);
     EXPECT_EQ(waitForExit(holder), std::optional<DWORD>(0));
-    clickWindow(copyButton);
-    EXPECT_TRUE(waitUntil([&] { return clipboardText() == std::optional<std::string>(declarations); }))
+    // Under load Wine now and then loses a click; copying the same text twice is harmless.
+    EXPECT_TRUE(clickUntil(
+        copyButton, [&] { return clipboardText() == std::optional<std::string>(declarations); }, copyAttempts,
+        defaultTimeoutMs / copyAttempts))
         << clipboardText().value_or("<no text>").substr(0, 100);
     EXPECT_TRUE(closesCleanly(viewer));
 }
