@@ -4,8 +4,8 @@
 #   shared-catalogue.sh SHARED_DIR MINGW_ROOT LLVM_ROOT CLANG_RESOURCE_DIR SYSTEM_DLLS_DIR APP_DIR SUMMARY_FILE DATA_FILE...
 # The generator is built there too. It runs again only when a header, an import library, a DLL of
 # SYSTEM_DLLS_DIR (which may be absent) or the generator itself differs from its last run (names,
-# sizes and times, so an older file put in place counts as well). Presets built at the same time
-# take turns.
+# sizes and times of the files themselves, not of the links Debian's include folder is made of, so
+# an older file put in place counts as well). Presets built at the same time take turns.
 set -euo pipefail
 
 shared=$1
@@ -41,8 +41,8 @@ summary="$shared/catalogue_summary.txt"
 fingerprint_file="$data/.inputs"
 fingerprint=$(
   {
-    find "$mingw/include" -maxdepth 2 -name '*.h' -printf '%p %s %T@\n'
-    find "$mingw/lib" -maxdepth 1 -name 'lib*.a' -printf '%p %s %T@\n'
+    find -L "$mingw/include" -maxdepth 2 -name '*.h' -printf '%p %s %T@\n'
+    find -L "$mingw/lib" -maxdepth 1 -name 'lib*.a' -printf '%p %s %T@\n'
     find "$generator" "$resource_dir" -maxdepth 0 -printf '%p %s %T@\n'
     if [ -d "$system_dlls" ]; then find "$system_dlls" -maxdepth 1 -type f -printf '%p %s %T@\n'; fi
   } | LC_ALL=C sort | sha256sum
