@@ -48,6 +48,17 @@ if(clang_resource_dirs)
 endif()
 set(VIEWER_CLANG_RESOURCE_DIR "${default_resource_dir}" CACHE PATH "The resource folder (built-in headers) of that libclang")
 
-set(VIEWER_SYSTEM_DLLS_DIR "/usr/lib/i386-linux-gnu/wine/i386-windows" CACHE PATH "32-bit DLLs whose export tables confirm functions that a header declares and its import library lacks (Wine's; may be absent)")
+# On Windows the system's own 32-bit DLLs (SysWOW64 beside a 64-bit system); elsewhere Wine's,
+# which carry the export tables of the DLLs they stand in for.
+set(default_system_dlls "/usr/lib/i386-linux-gnu/wine/i386-windows")
+if(CMAKE_HOST_WIN32)
+  file(TO_CMAKE_PATH "$ENV{SystemRoot}" system_root)
+  if(IS_DIRECTORY "${system_root}/SysWOW64")
+    set(default_system_dlls "${system_root}/SysWOW64")
+  else()
+    set(default_system_dlls "${system_root}/System32")
+  endif()
+endif()
+set(VIEWER_SYSTEM_DLLS_DIR "${default_system_dlls}" CACHE PATH "32-bit DLLs whose export tables confirm functions that a header declares and its import library lacks (may be absent)")
 
 set(VIEWER_DATA_DIR "" CACHE PATH "A folder with Apis.txt, Constants.txt and Types.txt (an unpacked release package) to take instead of generating them; needed without libclang")
