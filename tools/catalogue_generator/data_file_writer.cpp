@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <fstream>
 
+#include "common/ascii_upper.h"
 #include "tools/catalogue_generator/left_out_counts.h"
 
 namespace {
 
 // The viewer compares names by upper-casing a to z only; the files sort the same way.
-char raised(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool caselessLess(const std::string& a, const std::string& b)
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return raised(x) < raised(y); });
+                                        [](char x, char y) { return asciiUpper(x) < asciiUpper(y); });
 }
 
 }  // namespace

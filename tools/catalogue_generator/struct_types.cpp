@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/ascii_upper.h"
 #include "tools/catalogue_generator/clang_text.h"
 #include "tools/catalogue_generator/parse_unit.h"
 #include "tools/catalogue_generator/record_fields.h"
@@ -339,9 +340,7 @@ void addFields(MemberBuilder& builder, CXType record, long long base, const Fiel
 
 std::string upperCase(std::string text)
 {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : text) c = asciiUpper(c);
     return text;
 }
 
