@@ -14,7 +14,7 @@ namespace {
 
 constexpr int fewestFunctions = 9000;
 constexpr int fewestTypes = 10000;
-constexpr int fewestConstants = 60000;
+constexpr int fewestConstants = 115000;  // about 80,000 macros and 35,000 enumerators
 
 std::string readDataFile(Category category)
 {
@@ -200,14 +200,37 @@ const char* const indirectFunctionLines[] = {
     "GetFileVersionInfoSizeExW|version,,dwFlags.l,lpwstrFilename.l,lpdwHandle.l",
 };
 
+// The data file's line of the entry that an expected line names.
+std::string lineOfName(Category category, const std::string& expected)
+{
+    const auto& definitions = loaded(category).definitionOf;
+    const std::string name = expected.substr(0, expected.find('|'));
+    const auto found = definitions.find(name);
+    return found == definitions.end() ? "(missing)" : name + "|" + found->second;
+}
+
 TEST(CatalogueData, FunctionsTheHeadersReachIndirectly)
 {
-    const auto& apis = loaded(Category::Api).definitionOf;
-    for (const std::string line : indirectFunctionLines) {
-        const std::string name = line.substr(0, line.find('|'));
-        const auto found = apis.find(name);
-        EXPECT_EQ(found == apis.end() ? "(missing)" : name + "|" + found->second, line);
-    }
+    for (const std::string line : indirectFunctionLines) EXPECT_EQ(lineOfName(Category::Api, line), line);
+}
+
+// Constants.txt lines of enumerators, each with the value its header gives it.
+const char* const enumeratorLines[] = {
+    "CLSCTX_INPROC_SERVER|&H1",  // = 0x1: spelled as its initialiser
+    "COINIT_APARTMENTTHREADED|&H2",
+    "VT_BSTR|8",
+    "DWMWA_EXTENDED_FRAME_BOUNDS|9",  // no initialiser: one more than the one before
+    "TokenElevation|20",
+    "SecurityImpersonation|2",
+    "PROCESS_PER_MONITOR_DPI_AWARE|2",
+    "UnitPixel|2",  // GDI+'s, from a header of a subfolder
+    "BP_PUSHBUTTON|1",
+    "CONST_ATTENDEE_ID_DEFAULT|&HFFFFFFFF",  // an enum of type long long, beside -1
+};
+
+TEST(CatalogueData, EnumeratorsAreConstants)
+{
+    for (const std::string line : enumeratorLines) EXPECT_EQ(lineOfName(Category::Const, line), line);
 }
 
 // Two entries must never import one export of one library (FooA listed both as Foo with the

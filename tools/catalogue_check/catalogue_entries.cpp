@@ -250,7 +250,7 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
         if (fields[0] == "type") {
             if (fields.size() >= 4) origin.designators = splitAll(fields[3], ',');
             typeOrigins.emplace(std::string(fields[1]), std::move(origin));
-        } else if (fields[0] == "const") {
+        } else if (fields[0] == "const" || fields[0] == "enum") {
             constantOrigins.emplace(std::string(fields[1]), std::move(origin));
         }
     }

@@ -54,7 +54,7 @@ bool writeDataFile(const std::string& path, const std::vector<DataLine>& lines)
 bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& constants, const std::vector<DataLine>& types)
 {
     std::string text;
-    for (const DataLine& line : constants) text += "const|" + line.name + "|" + line.origin + "\n";
+    for (const DataLine& line : constants) text += (line.isEnumerator ? "enum|" : "const|") + line.name + "|" + line.origin + "\n";
     for (const DataLine& line : types) text += "type|" + line.name + "|" + line.origin + "|" + line.designators + "\n";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

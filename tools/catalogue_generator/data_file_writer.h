@@ -12,6 +12,7 @@ struct DataLine {
     std::string origin;
     // A type's C member designators, one per member (see TypeCandidate). Not part of the data file.
     std::string designators = {};
+    bool isEnumerator = false;  // a constant its header writes in an enum
 };
 
 // Orders by name compared without regard to ASCII case (exact order breaks ties) and keeps the
@@ -21,5 +22,6 @@ std::string dataFileText(const std::vector<DataLine>& lines);
 bool writeDataFile(const std::string& path, const std::vector<DataLine>& lines);
 
 // The origins of constants and types for the compiler check, one line an entry:
-// "const|NAME|HEADERS" or "type|NAME|HEADERS|DESIGNATORS".
+// "const|NAME|HEADERS" (a macro), "enum|NAME|HEADERS" (an enumerator) or
+// "type|NAME|HEADERS|DESIGNATORS".
 bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& constants, const std::vector<DataLine>& types);

@@ -14,6 +14,7 @@ struct Definition {
     std::vector<std::string> prerequisites;  // included between windows.h and unitHeader
     std::string header;                      // the file it is written in
     std::string value;                       // what two definitions are compared by
+    bool isEnumerator = false;               // a constant its header writes in an enum
 };
 
 // A name that headers define with different values, for the summary.

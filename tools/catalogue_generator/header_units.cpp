@@ -42,7 +42,10 @@ void runUnit(const ParseSettings& settings, UnitJob& job, const RecordNames& bas
     job.error = plan.firstError;
     job.errorText = plan.firstErrorText;
     if (job.clean) job.declared = declaredNames(plan, own, settings.includeDir);
-    if (!driverKit) job.macros = collectMacros(plan, own, settings.includeDir);
+    if (!driverKit) {
+        job.macros = collectMacros(plan, own, settings.includeDir);
+        job.enumerators = collectEnumerators(plan, own, settings.includeDir);
+    }
     job.functionMacros = collectFunctionMacros(plan, own, settings.includeDir);
     if (!job.clean) {
         collectFunctions(plan, own, settings.includeDir, job.functions);
@@ -179,7 +182,7 @@ std::vector<UnitConstants> constantsOfUnits(std::vector<UnitJob>& jobs)
 {
     std::vector<UnitConstants> units;
     for (UnitJob& job : jobs) {
-        if (job.clean) units.push_back({job.header, job.prerequisites, job.macros, std::move(job.values)});
+        if (job.clean) units.push_back({job.header, job.prerequisites, job.macros, std::move(job.values), job.enumerators});
     }
     return units;
 }

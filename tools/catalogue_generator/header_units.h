@@ -23,6 +23,7 @@ struct UnitJob {
     std::string errorText;
     std::map<std::string, std::string> declared;  // file-scope names of a clean unit and their files
     std::vector<MacroDefinition> macros;
+    std::vector<EnumeratorDefinition> enumerators;
     std::vector<FunctionMacro> functionMacros;
     std::map<std::string, FunctionCandidate> functions;
     std::map<std::string, TypeCandidate> types;

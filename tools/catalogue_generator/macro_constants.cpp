@@ -18,6 +18,8 @@ constexpr const char* lengthPrefix = "kivgen_n_";
 constexpr const char* arrayPrefix = "kivgen_a_";
 constexpr long long pointerBytes = 4;
 constexpr const char* reservedPrefix = "__";
+constexpr const char* reservedNameReason = "compiler-internal name (__...)";
+constexpr const char* tooWideReason = "does not fit in 32 bits";
 constexpr long long lowest32 = -2147483648LL;
 constexpr long long highestUnsigned32 = 4294967295LL;
 constexpr unsigned long long unsigned32Mask = 0xFFFFFFFFULL;
@@ -31,19 +33,8 @@ struct MacroVisit {
 
 std::vector<MacroToken> bodyTokens(CXTranslationUnit unit, CXCursor cursor)
 {
-    std::vector<MacroToken> body;
-    CXToken* tokens = nullptr;
-    unsigned count = 0;
-    clang_tokenize(unit, clang_getCursorExtent(cursor), &tokens, &count);
-    for (unsigned i = 1; i < count; ++i) {
-        const CXTokenKind kind = clang_getTokenKind(tokens[i]);
-        MacroToken token;
-        token.isLiteral = kind == CXToken_Literal;
-        token.isIdentifier = kind == CXToken_Identifier || kind == CXToken_Keyword;
-        token.spelling = takeString(clang_getTokenSpelling(unit, tokens[i]));
-        body.push_back(std::move(token));
-    }
-    clang_disposeTokens(unit, tokens, count);
+    std::vector<MacroToken> body = cursorTokens(unit, cursor);
+    if (!body.empty()) body.erase(body.begin());  // the macro's name
     return body;
 }
 
@@ -139,12 +130,14 @@ CXChildVisitResult visitEvaluation(CXCursor cursor, CXCursor, CXClientData data)
     return CXChildVisit_Continue;
 }
 
-// The definitions a unit's macros refer to: its own, then windows.h's.
+// How each name a unit's constants refer to is spelled (a macro's body, an enumerator's
+// initialiser; the macro where a name is both): the unit's own, then windows.h's.
+using SpelledValues = std::map<std::string, const std::vector<MacroToken>*>;
 struct MacroScope {
-    const std::map<std::string, const MacroDefinition*>* own;
-    const std::map<std::string, const MacroDefinition*>* base;
+    const SpelledValues* own;
+    const SpelledValues* base;
 
-    const MacroDefinition* find(const std::string& name) const
+    const std::vector<MacroToken>* find(const std::string& name) const
     {
         const auto found = own->find(name);
         if (found != own->end()) return found->second;
@@ -153,20 +146,28 @@ struct MacroScope {
     }
 };
 
-// Whether a macro's value is spelled in hex: its first number literal is, or, without one, the
-// first macro it names is.
+SpelledValues spelledValues(const UnitConstants& unit)
+{
+    SpelledValues values;
+    for (const MacroDefinition& macro : unit.macros) values[macro.name] = &macro.body;
+    for (const EnumeratorDefinition& enumerator : unit.enumerators) values.emplace(enumerator.name, &enumerator.initialiser);
+    return values;
+}
+
+// Whether a constant's value is spelled in hex: its first number literal is, or, without one, the
+// first macro or enumerator it names is.
 bool spelledInHex(const std::string& name, const MacroScope& definitions, std::map<std::string, int>& memo, int depth)
 {
     constexpr int undecided = -1;
     constexpr int deepestReference = 32;
     const auto cached = memo.find(name);
     if (cached != memo.end()) return cached->second == 1;
-    const MacroDefinition* found = definitions.find(name);
+    const std::vector<MacroToken>* found = definitions.find(name);
     if (!found || depth > deepestReference) return false;
     memo[name] = undecided;
     int answer = 0;
     bool decided = false;
-    for (const MacroToken& token : found->body) {
+    for (const MacroToken& token : *found) {
         if (token.isLiteral && !token.spelling.empty() && token.spelling[0] >= '0' && token.spelling[0] <= '9') {
             answer = isHexLiteral(token.spelling) ? 1 : 0;
             decided = true;
@@ -174,7 +175,7 @@ bool spelledInHex(const std::string& name, const MacroScope& definitions, std::m
         }
     }
     if (!decided) {
-        for (const MacroToken& token : found->body) {
+        for (const MacroToken& token : *found) {
             if (token.isIdentifier && definitions.find(token.spelling) && token.spelling != name) {
                 answer = spelledInHex(token.spelling, definitions, memo, depth + 1) ? 1 : 0;
                 break;
@@ -316,29 +317,26 @@ ConstantsResult constantLines(const std::vector<UnitConstants>& units, const std
 {
     ConstantsResult result;
     if (units.empty()) return result;
-    std::map<std::string, const MacroDefinition*> baseDefinitions;
-    for (const MacroDefinition& macro : units.front().macros) baseDefinitions.emplace(macro.name, &macro);
+    const SpelledValues baseDefinitions = spelledValues(units.front());
 
-    struct Candidate {
-        std::string text;
-        const MacroDefinition* macro;
-    };
     std::map<std::string, std::vector<Definition>> definitions;
-    std::map<std::string, std::vector<Candidate>> candidates;
+    std::map<std::string, std::vector<std::string>> texts;
     std::map<std::string, std::string> failed;
+    std::map<std::string, std::string> failedEnumerators;
     for (const UnitConstants& unit : units) {
-        // A macro's spelling follows the definitions of its own unit, then windows.h's.
-        std::map<std::string, const MacroDefinition*> own;
-        for (const MacroDefinition& macro : unit.macros) own[macro.name] = &macro;
+        // A constant's spelling follows the definitions of its own unit, then windows.h's.
+        const SpelledValues own = spelledValues(unit);
         const MacroScope spelling{&own, &baseDefinitions};
         std::map<std::string, int> hexMemo;
+        std::set<std::string> ownMacros;
         for (const MacroDefinition& macro : unit.macros) {
             if (macro.body.empty()) continue;  // a flag such as an include guard
+            ownMacros.insert(macro.name);
             std::string reason;
             std::optional<std::string> text;
             const auto value = unit.values.find(macro.name);
             if (startsWith(macro.name, reservedPrefix)) {
-                reason = "compiler-internal name (__...)";
+                reason = reservedNameReason;
             } else if (value == unit.values.end()) {
                 reason = "not an integer or string constant";
             } else if (!value->second.leftOutReason.empty()) {
@@ -349,7 +347,7 @@ ConstantsResult constantLines(const std::vector<UnitConstants>& units, const std
             } else {
                 text = integerConstantText(value->second.integer, value->second.isUnsigned,
                                            spelledInHex(macro.name, spelling, hexMemo, 0));
-                if (!text) reason = "does not fit in 32 bits";
+                if (!text) reason = tooWideReason;
             }
             if (!text) {
                 failed.emplace(macro.name, reason);
@@ -358,15 +356,37 @@ ConstantsResult constantLines(const std::vector<UnitConstants>& units, const std
             // Compared by value, not by spelling: 0x10 and 16 are one definition.
             const std::string compared = value->second.isString ? *text : std::to_string(value->second.integer & unsigned32Mask);
             definitions[macro.name].push_back({unit.header, unit.prerequisites, macro.header, compared});
-            candidates[macro.name].push_back({*text, &macro});
+            texts[macro.name].push_back(*text);
+        }
+        for (const EnumeratorDefinition& enumerator : unit.enumerators) {
+            // As the unit ends, a macro of the same name is what a program sees.
+            if (ownMacros.count(enumerator.name)) continue;
+            if (startsWith(enumerator.name, reservedPrefix)) {
+                failedEnumerators.emplace(enumerator.name, reservedNameReason);
+                continue;
+            }
+            const std::optional<std::string> text =
+                integerConstantText(enumerator.value, enumerator.isUnsigned, spelledInHex(enumerator.name, spelling, hexMemo, 0));
+            if (!text) {
+                failedEnumerators.emplace(enumerator.name, tooWideReason);
+                continue;
+            }
+            definitions[enumerator.name].push_back(
+                {unit.header, unit.prerequisites, enumerator.header, std::to_string(enumerator.value & unsigned32Mask), true});
+            texts[enumerator.name].push_back(*text);
         }
     }
     for (const auto& [name, list] : definitions) {
         const std::size_t chosen = chooseDefinition(name, list, result.several);
-        result.lines.push_back({name, candidates.at(name)[chosen].text, originHeaders(list[chosen], topLevel)});
+        DataLine line{name, texts.at(name)[chosen], originHeaders(list[chosen], topLevel)};
+        line.isEnumerator = list[chosen].isEnumerator;
+        result.lines.push_back(std::move(line));
     }
     for (const auto& [name, reason] : failed) {
         if (!definitions.count(name)) countLeftOut(result.leftOut, reason);
+    }
+    for (const auto& [name, reason] : failedEnumerators) {
+        if (!definitions.count(name)) countLeftOut(result.enumeratorsLeftOut, reason);
     }
     return result;
 }

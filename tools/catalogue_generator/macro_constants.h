@@ -10,15 +10,12 @@
 
 #include "tools/catalogue_generator/data_file_writer.h"
 #include "tools/catalogue_generator/definition_choice.h"
+#include "tools/catalogue_generator/enum_constants.h"
 #include "tools/catalogue_generator/left_out_counts.h"
 
 struct ParsedUnit;
 
-struct MacroToken {
-    bool isLiteral = false;
-    bool isIdentifier = false;
-    std::string spelling;
-};
+using MacroToken = SourceToken;
 
 struct MacroDefinition {
     std::string name;
@@ -57,14 +54,17 @@ struct UnitConstants {
     std::vector<std::string> prerequisites;  // between windows.h and header
     std::vector<MacroDefinition> macros;
     std::map<std::string, MacroValue> values;
+    std::vector<EnumeratorDefinition> enumerators;
 };
 
 struct ConstantsResult {
     std::vector<DataLine> lines;
-    LeftOutCounts leftOut;
+    LeftOutCounts leftOut;            // macros
+    LeftOutCounts enumeratorsLeftOut;
     std::vector<SeveralDefinitions> several;
 };
 
-// Units in order, windows.h's first; a name that several units give is chosen by chooseDefinition.
-// topLevel: the headers that have units of their own.
+// Units in order, windows.h's first; a name that several units give, as a macro or an enumerator,
+// is chosen by chooseDefinition. An enumerator that a macro of its own unit hides is not one of
+// them. topLevel: the headers that have units of their own.
 ConstantsResult constantLines(const std::vector<UnitConstants>& units, const std::set<std::string>& topLevel);

@@ -92,7 +92,9 @@ void printSeveral(std::ostream& out, const char* title, const std::vector<Severa
     out << title << " " << several.size() << "\n";
     for (const SeveralDefinitions& entry : several) {
         out << "  " << entry.name << ":";
-        for (const Definition& definition : entry.definitions) out << " " << definition.header << " " << definition.value << ";";
+        for (const Definition& definition : entry.definitions) {
+            out << " " << definition.header << " " << definition.value << (definition.isEnumerator ? " (enumerator)" : "") << ";";
+        }
         out << "\n";
     }
 }
@@ -140,6 +142,7 @@ int main(int argc, char** argv)
     std::vector<FunctionMacro> functionMacros;
     std::map<std::string, std::vector<std::string>> headersWithErrors;  // by the kind of their first error
     std::set<std::string> unreachedMacros;
+    std::set<std::string> unreachedEnumerators;
     std::set<std::string> unreachedTypes;
     for (UnitJob& job : jobs) {
         for (auto& [name, candidate] : job.functions) functions.emplace(name, std::move(candidate));
@@ -150,6 +153,7 @@ int main(int argc, char** argv)
         for (const MacroDefinition& macro : job.macros) {
             if (!macro.body.empty()) unreachedMacros.insert(macro.name);
         }
+        for (const EnumeratorDefinition& enumerator : job.enumerators) unreachedEnumerators.insert(enumerator.name);
         for (const auto& [name, candidate] : job.types) unreachedTypes.insert(name);
     }
     addMacroFunctions(functionMacros, objectMacros, exports, functions);
@@ -171,6 +175,11 @@ int main(int argc, char** argv)
     for (const std::string& name : unreachedMacros) {
         if (!reachedMacros.count(name)) countLeftOut(constants.leftOut, unparsedHeaderReason);
     }
+    std::set<std::string> listedConstants;
+    for (const DataLine& line : constants.lines) listedConstants.insert(line.name);
+    for (const std::string& name : unreachedEnumerators) {
+        if (!listedConstants.count(name)) countLeftOut(constants.enumeratorsLeftOut, unparsedHeaderReason);
+    }
     for (const std::string& name : unreachedTypes) {
         if (!types.count(name)) countLeftOut(typeResult.leftOut, unparsedHeaderReason);
     }
@@ -190,9 +199,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    const auto enumeratorCount =
+        std::count_if(constants.lines.begin(), constants.lines.end(), [](const DataLine& line) { return line.isEnumerator; });
     std::ostringstream summary;
     summary << "Catalogue: " << apis.lines.size() << " functions from " << apis.functionsPerLibrary.size() << " libraries, "
-            << typeResult.lines.size() << " types, " << constants.lines.size() << " constants\n";
+            << typeResult.lines.size() << " types, " << constants.lines.size() << " constants (" << enumeratorCount
+            << " of them enumerators)\n";
     std::size_t unitsWithErrors = 0;
     for (const auto& [kind, failing] : headersWithErrors) unitsWithErrors += failing.size();
     summary << "Headers: " << headers.size() << " top-level, each in a unit of its own after windows.h; " << unitsWithErrors
@@ -230,7 +242,8 @@ int main(int argc, char** argv)
     }
     printCounts(summary, "Functions left out:", apis.leftOut);
     printCounts(summary, "Types left out:", typeResult.leftOut);
-    printCounts(summary, "Constants left out:", constants.leftOut);
+    printCounts(summary, "Constants left out (macros):", constants.leftOut);
+    printCounts(summary, "Enumerators left out:", constants.enumeratorsLeftOut);
     summary << "Several definitions of a name: " << definitionRuleText() << ".\n";
     printSeveral(summary, "Constants defined differently by several headers (chosen first):", constants.several);
     printSeveral(summary, "Types defined differently by several headers (chosen first):", severalTypes);

@@ -14,14 +14,16 @@ namespace fs = std::filesystem;
 
 // A folder of small headers that shows each fault of one big unit: a base that two headers
 // define differently, a pack left open by one header, a name defined twice in one header, a
-// header that needs another before it, and an older and a newer header of one API.
+// header that needs another before it, an older and a newer header of one API, and enumerators
+// of every kind of enum beside macros of the same names.
 class HeaderUnits : public ::testing::Test {
 protected:
     void SetUp() override
     {
         folder = fs::temp_directory_path() / ("header_units_" + std::to_string(getpid()));
         fs::create_directories(folder);
-        write("windows.h", "#define WIN_BASE 0x20\n#define SHARED_VALUE 5\ntypedef unsigned long DWORD;\n");
+        write("windows.h", "#define WIN_BASE 0x20\n#define SHARED_VALUE 5\ntypedef unsigned long DWORD;\n"
+                           "enum { BASE_KIND = 0x7 };\n");
         write("alpha.h", "#define XOBJ_MIN 0x80010000\n#define XOBJ_BASE XOBJ_MIN\n#define ALPHA_FIRST (XOBJ_BASE + 0x1)\n"
                          "#define TWICE 1\n#undef TWICE\n#define TWICE 2\n#define GONE 7\n#undef GONE\n"
                          "#define SHARED_VALUE 9\n#define FROM_WINDOWS (~WIN_BASE)\n#define GUID_LIST 0x1464EDA5L, 0x6A8F, 0x96\n"
@@ -34,7 +36,16 @@ protected:
         write("delta.h", "typedef struct { DWORD status; double value; } COUNTER_VALUE;\n");
         write("provider.h", "typedef int NEEDED_T;\n#define PROVIDER_VALUE 3\n");
         write("needy.h", "typedef struct { NEEDED_T n; } NEEDY;\n#define NEEDY_VALUE (PROVIDER_VALUE + 1)\n");
-        write("broken.h", "#define BROKEN_VALUE 4\nnot a declaration;\n");
+        write("broken.h", "#define BROKEN_VALUE 4\nenum { BROKEN_KIND = 4 };\nnot a declaration;\n");
+        write("kinds.h", "enum { HEX_FIRST = 0x10, AFTER_HEX, DECIMAL_FIRST = 16, NAMES_HEX = HEX_FIRST, NAMES_MACRO = WIN_BASE,\n"
+                         "       NAMES_BASE = (BASE_KIND), SHIFTED = 1 << 0x4, CHARACTER = 'a' + 0x1 };\n"
+                         "typedef enum { TYPED_KIND = 6 } TYPED_KINDS;\n"
+                         "struct holder { enum { INNER_KIND = 0x9 } kind; };\n"
+                         "enum { NEGATIVE_KIND = -3, HIGH_KIND = 0x80000000, LARGE_DECIMAL = 3000000000u };\n"
+                         "enum { MIXED_LOW = -2, MIXED_HIGH = 0xFFFFFFFF };\n"
+                         "enum { HIDDEN_KIND = 1 };\n#define HIDDEN_KIND 2\n#define FROM_KIND HEX_FIRST\n"
+                         "enum { SHADE_RED = 3 };\n");
+        write("shades.h", "#define SHADE_RED 4\n");
         write("winsock.h", "#define PF_LIMIT 22\n");
         write("winsock2.h", "#define _WINSOCK2API_\n#define PF_LIMIT 33\n");
         write("sockuser.h", "#ifdef _WINSOCK2API_\n#define SOCK_EXTRA 1\n#endif\n");
@@ -56,6 +67,11 @@ protected:
     {
         const auto found = constantByName.find(name);
         return found == constantByName.end() ? "(none)" : found->second.definition;
+    }
+    bool isEnumerator(const std::string& name) const
+    {
+        const auto found = constantByName.find(name);
+        return found != constantByName.end() && found->second.isEnumerator;
     }
     std::string origin(const std::string& name) const
     {
@@ -161,6 +177,60 @@ TEST_F(HeaderUnits, AHeaderWithErrorsGivesNoConstants)
     EXPECT_FALSE(job("broken.h").clean);
     EXPECT_FALSE(job("broken.h").error.empty());
     EXPECT_EQ(value("BROKEN_VALUE"), "(none)");
+}
+
+TEST_F(HeaderUnits, EnumeratorsAreConstantsSpelledAsTheirInitialiser)
+{
+    struct Case {
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"HEX_FIRST", "&H10"},       {"AFTER_HEX", "17"},  // no initialiser: decimal
+        {"DECIMAL_FIRST", "16"},     {"NAMES_HEX", "&H10"},
+        {"NAMES_MACRO", "&H20"},     {"NAMES_BASE", "&H7"},
+        {"SHIFTED", "16"},           {"CHARACTER", "&H62"},  // the first number literal decides
+        {"TYPED_KIND", "6"},         {"INNER_KIND", "&H9"},
+        {"NEGATIVE_KIND", "-3"},     {"HIGH_KIND", "&H80000000"},
+        {"LARGE_DECIMAL", "-1294967296"},  // above INT_MAX, written as the 32 bits' signed value
+        {"MIXED_LOW", "-2"},         {"MIXED_HIGH", "&HFFFFFFFF"},  // an enum of type long long
+        {"BASE_KIND", "&H7"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(value(c.name), c.value) << c.name;
+        EXPECT_TRUE(isEnumerator(c.name)) << c.name;
+    }
+    EXPECT_EQ(origin("HEX_FIRST"), "kinds.h");
+    EXPECT_EQ(origin("BASE_KIND"), "windows.h");
+    // A macro that names an enumerator follows its spelling.
+    EXPECT_EQ(value("FROM_KIND"), "&H10");
+    EXPECT_FALSE(isEnumerator("FROM_KIND"));
+}
+
+TEST_F(HeaderUnits, AMacroOfTheSameUnitHidesAnEnumeratorAndAnotherHeadersMacroIsAnotherDefinition)
+{
+    EXPECT_EQ(value("HIDDEN_KIND"), "2");
+    EXPECT_FALSE(isEnumerator("HIDDEN_KIND"));
+    EXPECT_EQ(several("HIDDEN_KIND"), nullptr);
+
+    // The enumerator of kinds.h and the macro of shades.h: the first header by name.
+    EXPECT_EQ(value("SHADE_RED"), "3");
+    EXPECT_TRUE(isEnumerator("SHADE_RED"));
+    const SeveralDefinitions* shade = several("SHADE_RED");
+    ASSERT_NE(shade, nullptr);
+    ASSERT_EQ(shade->definitions.size(), 2u);
+    EXPECT_EQ(shade->definitions[0].header, "kinds.h");
+    EXPECT_TRUE(shade->definitions[0].isEnumerator);
+    EXPECT_EQ(shade->definitions[1].header, "shades.h");
+    EXPECT_EQ(shade->definitions[1].value, "4");
+    EXPECT_FALSE(shade->definitions[1].isEnumerator);
+}
+
+TEST_F(HeaderUnits, AnEnumeratorOfAHeaderWithErrorsIsNoConstant)
+{
+    EXPECT_EQ(value("BROKEN_KIND"), "(none)");
+    const auto& enumerators = job("broken.h").enumerators;
+    EXPECT_TRUE(std::any_of(enumerators.begin(), enumerators.end(), [](const EnumeratorDefinition& e) { return e.name == "BROKEN_KIND"; }));
 }
 
 TEST(MissingDeclaration, TheHeaderAnErrorNamesOrTheNameItQuotes)
