@@ -318,7 +318,10 @@ void countChecked(Group& group)
         if (progress.outcome != Outcome::Passed) ++report.entriesDifferent;
         const CheckEntry& entry = *progress.unit.entry;
         switch (entry.kind) {
-        case EntryKind::Number: ++report.numbersChecked; break;
+        case EntryKind::Number:
+            ++report.numbersChecked;
+            if (entry.isEnumerator) ++report.enumeratorsChecked;
+            break;
         case EntryKind::Text: ++report.textsChecked; break;
         case EntryKind::Type:
             ++report.typesChecked;
@@ -373,6 +376,7 @@ bool precompileWindowsHeader(const CheckSettings& settings, const std::filesyste
 void addReport(CheckReport& total, CheckReport&& part)
 {
     total.numbersChecked += part.numbersChecked;
+    total.enumeratorsChecked += part.enumeratorsChecked;
     total.textsChecked += part.textsChecked;
     total.typesChecked += part.typesChecked;
     total.membersChecked += part.membersChecked;
@@ -447,6 +451,7 @@ std::string summaryText(const CheckReport& report)
     std::string text;
     const auto line = [&](const std::string& label, std::size_t count) { text += label + ": " + std::to_string(count) + "\n"; };
     line("numeric constants checked", report.numbersChecked);
+    line("  enumerators among them", report.enumeratorsChecked);
     line("string constants checked", report.textsChecked);
     line("types checked", report.typesChecked);
     line(report.typesHaveDesignators ? "members checked" : "members checked (the origins give no designators: sizes only)", report.membersChecked);

@@ -26,6 +26,7 @@ struct UnreachedEntry {
 
 struct CheckReport {
     std::size_t numbersChecked = 0;
+    std::size_t enumeratorsChecked = 0;  // among the numbers
     std::size_t textsChecked = 0;
     std::size_t typesChecked = 0;
     std::size_t membersChecked = 0;

@@ -127,6 +127,7 @@ std::string upperCased(std::string_view text)
 struct Origin {
     std::vector<std::string> headers;
     std::optional<std::vector<std::string_view>> designators;
+    bool isEnumerator = false;
 };
 
 struct DataEntry {
@@ -251,6 +252,7 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
             if (fields.size() >= 4) origin.designators = splitAll(fields[3], ',');
             typeOrigins.emplace(std::string(fields[1]), std::move(origin));
         } else if (fields[0] == "const" || fields[0] == "enum") {
+            origin.isEnumerator = fields[0] == "enum";
             constantOrigins.emplace(std::string(fields[1]), std::move(origin));
         }
     }
@@ -274,6 +276,7 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
         entry.headers = origin->second.headers;
         entry.catalogueText = data.definition;
         entry.bits = value->bits;
+        entry.isEnumerator = origin->second.isEnumerator;
         entry.text = value->text;
         inputs.entries.push_back(std::move(entry));
     }

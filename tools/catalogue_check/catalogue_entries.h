@@ -30,6 +30,7 @@ struct CheckEntry {
     std::vector<std::string> headers;  // included after windows.h, in order; the last one defines it
     std::string catalogueText;         // the definition as the data file has it, for reports
     std::uint32_t bits = 0;            // Number: the 32-bit value
+    bool isEnumerator = false;         // Number: its header writes it in an enum, not as a macro
     std::string text;                  // Text: the bytes between the quotes
     std::uint32_t size = 0;            // Type: its packed size
     std::vector<MemberCheck> members;  // Type: empty until the origins give designators

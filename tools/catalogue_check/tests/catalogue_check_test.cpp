@@ -93,23 +93,29 @@ TEST(PackedMembers, SizesByTheFirstCharacterOfTheCodeAndNestedTypes)
 
 TEST(CatalogueInputs, EntriesWithTheirOriginsAndTheFilesOwnFaults)
 {
-    const std::string constants = "A|&H10\r\nB|\"text\"\r\nNO_ORIGIN|1\r\nBAD|&Hxyz\r\n";
+    const std::string constants = "A|&H10\r\nB|\"text\"\r\nE|-3\r\nNO_ORIGIN|1\r\nBAD|&Hxyz\r\n";
     const std::string types =
         "T|a.l,pad_4(0 TO 3).b,q.d\r\nCASE|flags.l,Flags.l\r\nCOUNT|a.l,b.l\r\nOLD|a.l,b.b\r\n";
     const std::string origins =
-        "const|A|first.h,second.h\nconst|B|second.h\nconst|BAD|second.h\nconst|UNUSED|x.h\n"
+        "const|A|first.h,second.h\nconst|B|second.h\nenum|E|e.h\nconst|BAD|second.h\nconst|UNUSED|x.h\n"
         "type|T|t.h|a,,u.QuadPart+4\ntype|CASE|t.h|flags,Flags\ntype|COUNT|t.h|a\ntype|OLD|t.h\n";
     const CatalogueInputs inputs = readCatalogueInputs(constants, types, origins);
 
-    ASSERT_EQ(inputs.entries.size(), 4u);
+    ASSERT_EQ(inputs.entries.size(), 5u);
     const CheckEntry& a = inputs.entries[0];
     EXPECT_EQ(a.kind, EntryKind::Number);
     EXPECT_EQ(a.bits, 0x10u);
+    EXPECT_FALSE(a.isEnumerator);
     EXPECT_EQ(a.headers, (std::vector<std::string>{"first.h", "second.h"}));
     EXPECT_EQ(inputs.entries[1].kind, EntryKind::Text);
     EXPECT_EQ(inputs.entries[1].text, "text");
+    const CheckEntry& e = inputs.entries[2];
+    EXPECT_EQ(e.kind, EntryKind::Number);
+    EXPECT_EQ(e.bits, 0xFFFFFFFDu);
+    EXPECT_TRUE(e.isEnumerator);
+    EXPECT_EQ(e.headers, std::vector<std::string>{"e.h"});
 
-    const CheckEntry& t = inputs.entries[2];
+    const CheckEntry& t = inputs.entries[3];
     EXPECT_EQ(t.name, "T");
     EXPECT_EQ(t.size, 16u);
     ASSERT_EQ(t.members.size(), 3u);
@@ -119,7 +125,7 @@ TEST(CatalogueInputs, EntriesWithTheirOriginsAndTheFilesOwnFaults)
     EXPECT_EQ(t.members[2].offset, 8u);
     EXPECT_EQ(t.members[2].size, 8u);
 
-    const CheckEntry& old = inputs.entries[3];
+    const CheckEntry& old = inputs.entries[4];
     EXPECT_EQ(old.size, 5u);
     EXPECT_TRUE(old.members.empty());  // the origins give no designators: its size only
     EXPECT_TRUE(inputs.typesHaveDesignators);
@@ -209,7 +215,9 @@ protected:
                "typedef struct fixture_declared FIXTURE_DECLARED;\n"
                "typedef struct { DWORD a; double c; } FIXTURE_BAD_MEMBER;\n"
                "typedef struct { DWORD a; LONGLONG q; } FIXTURE_GAP;\n"
-               "typedef struct { float f; DWORD n; double d; float one[1]; } FIXTURE_NUMBERS;\n");
+               "typedef struct { float f; DWORD n; double d; float one[1]; } FIXTURE_NUMBERS;\n"
+               "enum { FIXTURE_KIND_RIGHT = 0x20, FIXTURE_KIND_WRONG };\n"
+               "enum { FIXTURE_KIND_LOW = -1, FIXTURE_KIND_HIGH = 0xFFFFFFFF };\n");
         header("kivchk_first.h", "#define FIXTURE_BASE 0x100\n#define FIXTURE_SHARED 1\n");
         header("kivchk_second.h", "#define FIXTURE_SHARED 2\n#define FIXTURE_DERIVED (FIXTURE_BASE + 1)\n");
         header("kivchk_broken.h", "#define FIXTURE_BROKEN 1\nfixture_no_type broken;\n");
@@ -218,7 +226,8 @@ protected:
             "FIXTURE_RIGHT|&H10\r\nFIXTURE_WRONG|6\r\nFIXTURE_NEGATIVE|-2\r\nFIXTURE_WIDE|1\r\nFIXTURE_FLOAT|1\r\n"
             "FIXTURE_WINDOW|&HFFFF\r\nFIXTURE_TEXT|\"Software\\Fixture\"\r\nFIXTURE_TEXT_WRONG|\"abc\"\r\n"
             "FIXTURE_WIDE_TEXT|\"abc\"\r\nFIXTURE_UNDEFINED|1\r\nFIXTURE_SHARED|2\r\nFIXTURE_DERIVED|&H101\r\n"
-            "FIXTURE_BROKEN|1\r\nMAX_PATH|260\r\n";
+            "FIXTURE_BROKEN|1\r\nMAX_PATH|260\r\nFIXTURE_KIND_RIGHT|&H20\r\nFIXTURE_KIND_WRONG|&H20\r\n"
+            "FIXTURE_KIND_LOW|-1\r\nFIXTURE_KIND_HIGH|&HFFFFFFFF\r\n";
         const std::string types =
             "FIXTURE_RIGHT_TYPE|a.l,pad_4(0 TO 3).b,b.d\r\nFIXTURE_WRONG_TYPE|a.l,b.d\r\n"
             "FIXTURE_QUAD|LowPart.l,HighPart.l\r\nfixture_tag|x.b,pad_1.b,y.WORD\r\nFIXTURE_NO_TYPE|a.l\r\n"
@@ -232,6 +241,8 @@ protected:
             "const|FIXTURE_WIDE_TEXT|kivchk_fixture.h\nconst|FIXTURE_UNDEFINED|kivchk_fixture.h\n"
             "const|FIXTURE_SHARED|kivchk_second.h\nconst|FIXTURE_DERIVED|kivchk_first.h,kivchk_second.h\n"
             "const|FIXTURE_BROKEN|kivchk_broken.h\nconst|MAX_PATH|\n"
+            "enum|FIXTURE_KIND_RIGHT|kivchk_fixture.h\nenum|FIXTURE_KIND_WRONG|kivchk_fixture.h\n"
+            "enum|FIXTURE_KIND_LOW|kivchk_fixture.h\nenum|FIXTURE_KIND_HIGH|kivchk_fixture.h\n"
             "type|FIXTURE_RIGHT_TYPE|kivchk_fixture.h|a,,b\ntype|FIXTURE_WRONG_TYPE|kivchk_fixture.h|a,b\n"
             "type|FIXTURE_QUAD|kivchk_fixture.h|QuadPart+0,u.High\ntype|fixture_tag|kivchk_fixture.h|x,,y\n"
             "type|FIXTURE_NO_TYPE|kivchk_fixture.h|a\ntype|FIXTURE_DECLARED|kivchk_fixture.h|a\n"
@@ -275,11 +286,12 @@ TEST_F(FixtureCheck, EveryWrongValueAndLayoutIsReportedWithBothValues)
     std::sort(lines.begin(), lines.end());
     const std::vector<std::string> expected = {
         "FIXTURE_BAD_MEMBER.c|kivchk_fixture.h|catalogue: nope: offset 8, size 8|compiler: error: "
-        "'kivchk_t_16' {aka 'FIXTURE_BAD_MEMBER'} has no member named 'nope'",
+        "'kivchk_t_20' {aka 'FIXTURE_BAD_MEMBER'} has no member named 'nope'",
         "FIXTURE_FLOAT|kivchk_fixture.h|catalogue: 1|compiler: not an integer",
         "FIXTURE_GAP.q_hi|kivchk_fixture.h|catalogue: q+4: offset 8, size 4|compiler: q+4: offset 12 (the C member's size 8)",
         "FIXTURE_GAP.q_lo|kivchk_fixture.h|catalogue: q+0: offset 4, size 4|compiler: q+0: offset 8 (the C member's size 8)",
         "FIXTURE_GAP|kivchk_fixture.h|catalogue: size 12|compiler: size 16",
+        "FIXTURE_KIND_WRONG|kivchk_fixture.h|catalogue: &H20|compiler: &H21 (33)",
         "FIXTURE_NUMBERS.f|kivchk_fixture.h|catalogue: f: offset 0, size 4, integer|compiler: f: offset 0, size 4, floating-point",
         "FIXTURE_NUMBERS.n|kivchk_fixture.h|catalogue: n: offset 4, size 4, floating-point|compiler: n: offset 4, size 4, integer",
         "FIXTURE_TEXT_WRONG|kivchk_fixture.h|catalogue: \"abc\"|compiler: \"abd\"",
@@ -297,9 +309,11 @@ TEST_F(FixtureCheck, EveryWrongValueAndLayoutIsReportedWithBothValues)
 TEST_F(FixtureCheck, RightEntriesPassAndUnreachableOnesAreCountedWithTheirReason)
 {
     // Right: RIGHT, NEGATIVE, WINDOW, SHARED (its own header's 2, not the first header's 1),
-    // DERIVED (the base of its prerequisite), MAX_PATH (windows.h alone); wrong: WRONG, WIDE,
-    // FLOAT, UNDEFINED.
-    EXPECT_EQ(report->numbersChecked, 10u);
+    // DERIVED (the base of its prerequisite), MAX_PATH (windows.h alone), the enumerators
+    // KIND_RIGHT, KIND_LOW and KIND_HIGH (of an enum of type long long); wrong: WRONG, WIDE,
+    // FLOAT, UNDEFINED, KIND_WRONG.
+    EXPECT_EQ(report->numbersChecked, 14u);
+    EXPECT_EQ(report->enumeratorsChecked, 4u);
     EXPECT_EQ(report->textsChecked, 3u);
     EXPECT_EQ(report->typesChecked, 7u);
     EXPECT_EQ(report->membersChecked, 2u + 2u + 2u + 2u + 2u + 3u + 4u);
