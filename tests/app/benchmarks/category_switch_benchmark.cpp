@@ -1,6 +1,7 @@
-// Prints what a category switch costs in the viewer with the shipped data files (a click on a
-// category button until every window it changed has painted and the window answers again), beside
-// a full repaint of the main window with all its controls in the same run. Medians.
+// Prints what a category switch costs in the viewer with the shipped data files, or those of the
+// folder given as --data DIR (a click on a category button until every window it changed has
+// painted and the window answers again), beside a full repaint of the main window with all its
+// controls in the same run. Medians.
 #include <windows.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/benchmarks/benchmark_data.h"
 #include "tests/driver/driver.h"
 
 namespace {
@@ -58,9 +60,12 @@ double timedRepaint(HWND window, UINT flags)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    AppFolder app;
+    const std::optional<std::string> dataFolder = dataFolderOfArguments(argc, argv);
+    if (!dataFolder) return 1;
+    AppFolder app(Fixture::ExecutableOnly);
+    if (!copyDataFilesIn(app, *dataFolder)) return 1;
     ProgramRun run(app);
     HWND window = waitForWindow(run, viewerTitle);
     if (!window) {
@@ -96,7 +101,8 @@ int main()
     all.insert(all.end(), toConstants.begin(), toConstants.end());
     const double repaint = median(repaints);
     const double repaintWithFrames = median(repaintsWithFrames);
-    std::printf("category switch with the shipped data files, medians of %d rounds, ms\n", rounds);
+    std::printf("category switch with the data files of %s, medians of %d rounds, ms\n", dataFolder->c_str(), rounds);
+    std::printf("  %s\n", dataFilesDescription(app).c_str());
     std::printf("  Constants -> Types:                     %8.1f\n", median(toTypes));
     std::printf("  Types -> API's:                         %8.1f\n", median(toApis));
     std::printf("  API's -> Constants:                     %8.1f\n", median(toConstants));

@@ -1,9 +1,11 @@
-// Prints how long the viewer takes from process start until its main window is shown and idle
-// with a 50,000-entry Constants.txt, beside two yardsticks measured in the same run: a program that
+// Prints how long the viewer takes from process start until its main window is shown and idle,
+// with a generated 50,000-entry Constants.txt and with the shipped data files (or those of the
+// folder given as --data DIR), beside two yardsticks measured in the same run: a program that
 // shows one empty window, and the floor program, which makes the viewer's windows and controls
 // but does nothing else. Also the peak working sets beside the size of the data the viewer loaded,
 // and the start-up phases of the viewer and of the floor program as their benchmark builds time
-// them from inside. Every program is started from a copy in the same folder.
+// them from inside. The yardsticks start from copies in the folder of the generated file; the
+// viewer, which reads the data files beside itself, from a folder for each Constants.txt.
 #include <windows.h>
 
 #include <psapi.h>
@@ -13,8 +15,10 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/app/benchmarks/benchmark_data.h"
 #include "tests/driver/driver.h"
 
 namespace {
@@ -24,6 +28,8 @@ constexpr int entryCount = 50000;
 constexpr char viewerTitle[] = "Kiv DAZ Ivudaz V1.6";
 constexpr char phasesFileName[] = "start_up_phases.txt";
 constexpr double mebibyte = 1024.0 * 1024.0;
+constexpr int labelWidth = 48;
+constexpr int ratioDecimals = 2;
 
 double millisecondsBetween(LONGLONG from, LONGLONG to)
 {
@@ -145,54 +151,97 @@ ProgramRun started(const AppFolder& app, const std::string& exe)
     return ProgramRun(exe, "\"" + exe + "\"", app.path);
 }
 
+// One line of the figures: the label padded so that the figures stand in one column.
+void printRow(const std::string& label, double value, const char* unit, int decimals = 1)
+{
+    std::printf("  %-*s %8.*f%s\n", labelWidth, (label + ":").c_str(), decimals, value, unit);
+}
+
+// The viewer in one folder with one Constants.txt: plain and as its benchmark build.
+struct ViewerSeries {
+    const AppFolder& folder;
+    std::string title;  // what its Constants.txt holds
+    double dataMebibytes;
+    std::string phasedViewer;
+    Series plain, phased;
+    PhaseTable phases;
+    ViewerSeries(const AppFolder& app, std::string constantsTitle, std::size_t constantsBytes)
+        : folder(app),
+          title(std::move(constantsTitle)),
+          dataMebibytes(static_cast<double>(constantsBytes) / mebibyte),
+          phasedViewer(copiedInto(app, PHASED_VIEWER_PATH, "phased_viewer.exe"))
+    {
+    }
+};
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::optional<std::string> dataFolder = dataFolderOfArguments(argc, argv);
+    if (!dataFolder) return 1;
     AppFolder app;
     const std::string constants = largeConstants();
     writeFileIn(app, "Constants.txt", constants);
+    AppFolder shippedApp(Fixture::ExecutableOnly);
+    if (!copyDataFilesIn(shippedApp, *dataFolder)) return 1;
+    const DataFileSize shippedConstants = dataFileSizeIn(shippedApp, "Constants.txt");
     const std::string minimal = copiedInto(app, MINIMAL_WINDOW_PATH, "minimal_window.exe");
     const std::string floor = copiedInto(app, FLOOR_WINDOW_PATH, "floor_window.exe");
-    const std::string phasedViewer = copiedInto(app, PHASED_VIEWER_PATH, "phased_viewer.exe");
     const std::string phasedFloor = copiedInto(app, PHASED_FLOOR_WINDOW_PATH, "phased_floor_window.exe");
 
-    Series viewer, floorProgram, minimalProgram, phased, phasedFloorProgram;
-    PhaseTable viewerPhases, floorPhases;
+    ViewerSeries generated(app, std::to_string(entryCount) + " generated constants", constants.size());
+    ViewerSeries shipped(shippedApp, std::to_string(shippedConstants.entries) + " shipped constants",
+                         shippedConstants.bytes);
+    ViewerSeries* const viewers[] = {&generated, &shipped};
+
+    Series floorProgram, minimalProgram, phasedFloorProgram;
+    PhaseTable floorPhases;
     for (int i = 0; i < runs; ++i) {
-        viewer.add(measure(viewerTitle, [&] { return ProgramRun(app); }));
+        for (ViewerSeries* viewer : viewers) {
+            viewer->plain.add(measure(viewerTitle, [&] { return ProgramRun(viewer->folder); }));
+        }
         floorProgram.add(measure("Floor window", [&] { return started(app, floor); }));
         minimalProgram.add(measure("Minimal window", [&] { return started(app, minimal); }));
-        const Sample viewerSample = measure(viewerTitle, [&] { return started(app, phasedViewer); });
-        phased.add(viewerSample);
-        viewerPhases.add(phasesOf(app, viewerSample));
+        for (ViewerSeries* viewer : viewers) {
+            const Sample viewerSample =
+                measure(viewerTitle, [&] { return started(viewer->folder, viewer->phasedViewer); });
+            viewer->phased.add(viewerSample);
+            viewer->phases.add(phasesOf(viewer->folder, viewerSample));
+        }
         const Sample floorSample = measure("Floor window", [&] { return started(app, phasedFloor); });
         phasedFloorProgram.add(floorSample);
         floorPhases.add(phasesOf(app, floorSample));
     }
-    const double viewerMedian = median(viewer.times);
     const double floorMedian = median(floorProgram.times);
     const double minimalMedian = median(minimalProgram.times);
+    std::printf("shipped data: %s (%s)\n", dataFolder->c_str(), dataFilesDescription(shippedApp).c_str());
     std::printf("start-up until shown and idle, medians of %d runs, the programs taking turns\n", runs);
-    std::printf("  viewer, %d constants:  %8.1f ms\n", entryCount, viewerMedian);
-    std::printf("  floor program:          %8.1f ms\n", floorMedian);
-    std::printf("  minimal window:         %8.1f ms\n", minimalMedian);
-    std::printf("  viewer / floor:         %8.2f\n", viewerMedian / floorMedian);
-    std::printf("  viewer / minimal:       %8.2f\n", viewerMedian / minimalMedian);
-    std::printf("  floor / minimal:        %8.2f\n", floorMedian / minimalMedian);
+    for (const ViewerSeries* viewer : viewers) printRow("viewer, " + viewer->title, median(viewer->plain.times), " ms");
+    printRow("floor program", floorMedian, " ms");
+    printRow("minimal window", minimalMedian, " ms");
+    for (const ViewerSeries* viewer : viewers) {
+        printRow("viewer / floor, " + viewer->title, median(viewer->plain.times) / floorMedian, "", ratioDecimals);
+        printRow("viewer / minimal, " + viewer->title, median(viewer->plain.times) / minimalMedian, "", ratioDecimals);
+    }
+    printRow("floor / minimal", floorMedian / minimalMedian, "", ratioDecimals);
 
-    const double dataSize = static_cast<double>(constants.size()) / mebibyte;
-    const double viewerPeak = median(viewer.peaks);
     const double floorPeak = median(floorProgram.peaks);
     std::printf("peak working set, medians\n");
-    std::printf("  viewer:                 %8.1f MiB\n", viewerPeak);
-    std::printf("  floor program:          %8.1f MiB\n", floorPeak);
-    std::printf("  minimal window:         %8.1f MiB\n", median(minimalProgram.peaks));
-    std::printf("  Constants.txt size:     %8.1f MiB\n", dataSize);
-    std::printf("  viewer - floor:         %8.1f MiB = %.2f x the data file\n", viewerPeak - floorPeak,
-                (viewerPeak - floorPeak) / dataSize);
+    for (const ViewerSeries* viewer : viewers) printRow("viewer, " + viewer->title, median(viewer->plain.peaks), " MiB");
+    printRow("floor program", floorPeak, " MiB");
+    printRow("minimal window", median(minimalProgram.peaks), " MiB");
+    for (const ViewerSeries* viewer : viewers) {
+        const double extra = median(viewer->plain.peaks) - floorPeak;
+        printRow("Constants.txt size, " + viewer->title, viewer->dataMebibytes, " MiB");
+        std::printf("  %-*s %8.1f MiB = %.2f x the data file\n", labelWidth, ("viewer - floor, " + viewer->title + ":").c_str(),
+                    extra, extra / viewer->dataMebibytes);
+    }
 
-    viewerPhases.print("viewer's benchmark build", phased);
+    for (const ViewerSeries* viewer : viewers) {
+        const std::string title = "viewer's benchmark build, " + viewer->title;
+        viewer->phases.print(title.c_str(), viewer->phased);
+    }
     floorPhases.print("floor program's benchmark build", phasedFloorProgram);
     return 0;
 }
