@@ -1,11 +1,17 @@
 // Loads and renders a generated 100,000-entry data file and compares the load with a plain
-// memchr pass over the same bytes, the least any line splitter has to do.
+// memchr pass over the same bytes, the least any line splitter has to do; then the same load and
+// pass for each shipped data file of the folder given as --data DIR. A memchr pass costs about one
+// call a line, so its ratio to the load depends on the lengths of the lines: compare a file's
+// figures only with those of a file of its kind.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +22,8 @@ namespace {
 
 constexpr int entryCount = 100000;
 constexpr std::size_t readBlockSize = 1 << 20;
+constexpr int medianRuns = 41;
+constexpr char dataFolderOption[] = "--data";
 
 // Function entries of realistic shape: a library, an alias and a few parameters.
 const std::string& generatedFile()
@@ -78,15 +86,14 @@ void BM_LoadCatalogue(benchmark::State& state)
 template <typename Work>
 double medianTime(Work work)
 {
-    constexpr int runs = 41;
     std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < medianRuns; ++run) {
         const auto start = std::chrono::steady_clock::now();
         work();
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[runs / 2];
+    std::nth_element(times.begin(), times.begin() + medianRuns / 2, times.end());
+    return times[medianRuns / 2];
 }
 
 void BM_RenderAllEntries(benchmark::State& state)
@@ -103,6 +110,37 @@ void BM_RenderAllEntries(benchmark::State& state)
     setThroughput(state, generatedFile().size());
 }
 
+// Prints the load of one file's text beside a memchr pass over the same bytes.
+void printLoadBesideMemchr(const char* label, const std::string& text)
+{
+    Catalogue catalogue;
+    const double memchrSeconds = medianTime([&] { benchmark::DoNotOptimize(countLinesWithMemchr(text)); });
+    const double loadSeconds = medianTime([&] { loadInBlocks(catalogue, text); });
+    const double megabytes = static_cast<double>(text.size()) / 1e6;
+    std::printf("  %s: %d entries, %zu bytes: load %.2f ms (%.0f MB/s, %.1f M entries/s), memchr pass %.2f ms; "
+                "load takes %.2f times a memchr pass\n",
+                label, catalogue.entryCount, text.size(), loadSeconds * 1e3, megabytes / loadSeconds,
+                catalogue.entryCount / loadSeconds / 1e6, memchrSeconds * 1e3, loadSeconds / memchrSeconds);
+}
+
+std::optional<std::string> fileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The folder after --data, or empty when none is given.
+std::string dataFolderOfArguments(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], dataFolderOption) == 0) return argv[i + 1];
+    }
+    return "";
+}
+
 }  // namespace
 
 BENCHMARK(BM_MemchrLines)->Unit(benchmark::kMillisecond);
@@ -115,13 +153,23 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    Catalogue catalogue;
-    const double memchrSeconds = medianTime([] { benchmark::DoNotOptimize(countLinesWithMemchr(generatedFile())); });
-    const double loadSeconds = medianTime([&] { loadInBlocks(catalogue, generatedFile()); });
-    const double megabytes = static_cast<double>(generatedFile().size()) / 1e6;
-    std::printf("\nMedians of 41 runs. %d entries, %.1f MB: load %.2f ms (%.0f MB/s, %.1f M entries/s), memchr pass %.2f ms; "
-                "load takes %.1f times a memchr pass\n",
-                entryCount, megabytes, loadSeconds * 1e3, megabytes / loadSeconds, entryCount / loadSeconds / 1e6,
-                memchrSeconds * 1e3, loadSeconds / memchrSeconds);
+    std::printf("\nMedians of %d runs, the load beside a memchr pass over the same bytes\n", medianRuns);
+    printLoadBesideMemchr("generated function entries", generatedFile());
+    const std::string dataFolder = dataFolderOfArguments(argc, argv);
+    if (dataFolder.empty()) {
+        std::printf("no shipped data: give the folder of the data files as %s DIR\n", dataFolderOption);
+        return 0;
+    }
+    std::printf("shipped data files of %s\n", dataFolder.c_str());
+    for (int category = 0; category < categoryCount; ++category) {
+        const char* name = dataFileName(static_cast<Category>(category));
+        const std::string path = dataFolder + "/" + name;
+        const std::optional<std::string> text = fileText(path);
+        if (text) {
+            printLoadBesideMemchr(name, *text);
+        } else {
+            std::printf("  %s: no such file\n", path.c_str());
+        }
+    }
     return 0;
 }
