@@ -3,6 +3,7 @@
 #   VIEWER_LLVM_ROOT           LLVM installation with libclang (include/clang-c, a libclang in lib/ to link against)
 #   VIEWER_CLANG_RESOURCE_DIR  that clang's resource folder (its built-in headers)
 #   VIEWER_SYSTEM_DLLS_DIR     32-bit system DLLs whose exports confirm functions (may be absent)
+#   VIEWER_WINE_INCLUDE_DIR    Wine's headers, a second header set that adds functions (may be absent)
 #   VIEWER_DATA_DIR            a folder with the data files to take instead (an unpacked release package)
 # Sets VIEWER_LIBCLANG_FOUND.
 
@@ -60,5 +61,7 @@ if(CMAKE_HOST_WIN32)
   endif()
 endif()
 set(VIEWER_SYSTEM_DLLS_DIR "${default_system_dlls}" CACHE PATH "32-bit DLLs whose export tables confirm functions that a header declares and its import library lacks (may be absent)")
+
+set(VIEWER_WINE_INCLUDE_DIR "/usr/include/wine/wine" CACHE PATH "Wine's include folder (windows/ with its Windows headers, msvcrt/ with their C runtime): a second header set that adds the functions no MinGW-w64 header declares (may be absent)")
 
 set(VIEWER_DATA_DIR "" CACHE PATH "A folder with Apis.txt, Constants.txt and Types.txt (an unpacked release package) to take instead of generating them; needed without libclang")

@@ -379,7 +379,7 @@ struct Verified {
 };
 
 // The library of each header file: the one most of its import-proven functions come from.
-std::map<std::string, std::string> headerLibraries(const std::map<std::string, Verified>& verified)
+HeaderLibraries headerLibraries(const std::map<std::string, Verified>& verified)
 {
     std::map<std::string, std::map<std::string, int>> countsOfHeader;
     for (const auto& [name, function] : verified) {
@@ -394,7 +394,7 @@ std::map<std::string, std::string> headerLibraries(const std::map<std::string, V
 }
 
 // Why an unimported stdcall prototype is not kept; empty when its header's DLL exports the name.
-const char* dllConfirmation(const FunctionCandidate& candidate, const std::map<std::string, std::string>& headerLibrary,
+const char* dllConfirmation(const FunctionCandidate& candidate, const HeaderLibraries& headerLibrary,
                             const DllExportLookup& systemDlls, std::string& library)
 {
     const auto own = headerLibrary.find(candidate.declaredIn);
@@ -406,14 +406,12 @@ const char* dllConfirmation(const FunctionCandidate& candidate, const std::map<s
     return "";
 }
 
-}  // namespace
-
-ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functions, const ExportIndex& exports,
-                          const DllExportLookup& systemDlls)
+// The functions that an import library proves; those that none names at all and that a DLL's
+// export table may prove go to unimported when wanted.
+std::map<std::string, Verified> importProven(const std::map<std::string, FunctionCandidate>& functions, const ExportIndex& exports,
+                                             ApiResult& result, std::vector<const FunctionCandidate*>* unimported)
 {
-    ApiResult result;
     std::map<std::string, Verified> verified;
-    std::vector<const FunctionCandidate*> unimported;
     for (const auto& [name, candidate] : functions) {
         if (!candidate.leftOutReason.empty()) {
             countLeftOut(result.leftOut, candidate.leftOutReason);
@@ -426,10 +424,11 @@ ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functi
                 countLeftOut(result.leftOut, "empty parameter list () without an @0 import");
             } else if (exports.byteCounts.count(name)) {
                 countLeftOut(result.leftOut, "byte count differs from the decorated import name");
+                result.byteCountDisagreements.push_back({name, candidate.declaredIn, candidate.byteCount, exports.byteCounts.at(name)});
             } else if (exports.bySymbol.count("_" + name)) {
                 countLeftOut(result.leftOut, importedWithoutByteCount);
-            } else if (systemDlls && candidate.origin == FunctionOrigin::Prototype) {
-                unimported.push_back(&candidate);
+            } else if (unimported && candidate.origin == FunctionOrigin::Prototype) {
+                unimported->push_back(&candidate);
             } else {
                 countLeftOut(result.leftOut, notImported);
             }
@@ -446,10 +445,27 @@ ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functi
         verified.emplace(name, Verified{symbol->second.library, &candidate});
         if (keptFromOriginal(exports, symbolName, symbol->second.library)) countLeftOut(result.added, addedFromOriginalLibrary);
     }
+    return verified;
+}
+
+}  // namespace
+
+HeaderLibraries headerLibrariesOf(const std::map<std::string, FunctionCandidate>& functions, const ExportIndex& exports)
+{
+    ApiResult counts;
+    return headerLibraries(importProven(functions, exports, counts, nullptr));
+}
+
+ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functions, const ExportIndex& exports,
+                          const DllExportLookup& systemDlls, const HeaderLibraries* headerLibrariesGiven)
+{
+    ApiResult result;
+    std::vector<const FunctionCandidate*> unimported;
+    std::map<std::string, Verified> verified = importProven(functions, exports, result, systemDlls ? &unimported : nullptr);
 
     // The import libraries decide first which DLL a header's functions belong to; only that DLL's
     // own export table may then stand in for an import library that lacks one of them.
-    const std::map<std::string, std::string> headerLibrary = headerLibraries(verified);
+    const HeaderLibraries headerLibrary = headerLibrariesGiven ? *headerLibrariesGiven : headerLibraries(verified);
     for (const FunctionCandidate* candidate : unimported) {
         std::string library;
         const char* reason = dllConfirmation(*candidate, headerLibrary, systemDlls, library);
@@ -460,6 +476,7 @@ ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functi
         verified.emplace(candidate->name, Verified{library, candidate, true});
         countLeftOut(result.added, addedFromDllExports);
         ++result.confirmedByDllPerLibrary[library];
+        result.confirmedByDll.push_back(candidate->name);
     }
 
     for (const auto& [name, function] : verified) {

@@ -69,18 +69,33 @@ void addExports(ExportIndex& index, const std::vector<ImportedFunction>& functio
 // folder of system DLLs has no such DLL.
 using DllExportLookup = std::function<const std::set<std::string>*(const std::string& library)>;
 
+// A prototype whose stack bytes no decorated import name of it has.
+struct ByteCountDisagreement {
+    std::string name;
+    std::string declaredIn;
+    std::int32_t declaredBytes = 0;
+    std::set<std::int32_t> importedBytes;
+};
+
 struct ApiResult {
     std::vector<DataLine> lines;
     std::map<std::string, int> functionsPerLibrary;
     LeftOutCounts leftOut;
     LeftOutCounts added;  // entries owed to each rule beyond plain stdcall prototypes
     std::map<std::string, int> confirmedByDllPerLibrary;  // entries that only a DLL's export table proves
+    std::vector<std::string> confirmedByDll;              // their functions' names
+    std::vector<ByteCountDisagreement> byteCountDisagreements;
 };
+
+// The DLL of each header file that declares import-proven functions ("commctrl.h": "comctl32").
+using HeaderLibraries = std::map<std::string, std::string>;
+HeaderLibraries headerLibrariesOf(const std::map<std::string, FunctionCandidate>& functions, const ExportIndex& exports);
 
 // Keeps the functions whose stack bytes match their import; an A/W pair gives the plain name with
 // the alias suffix A and the W form under its full name. With system DLLs, a stdcall prototype
-// that no import library names at all is kept when its header's own DLL exports the plain name.
+// that no import library names at all is kept when its header's own DLL exports the plain name;
+// the headers' DLLs are those of headerLibraries when given, else those of the functions.
 ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functions, const ExportIndex& exports,
-                          const DllExportLookup& systemDlls = {});
+                          const DllExportLookup& systemDlls = {}, const HeaderLibraries* headerLibraries = nullptr);
 // How a header's own DLL is chosen, for the summary.
 std::string headerLibraryText();

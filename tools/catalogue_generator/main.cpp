@@ -1,8 +1,9 @@
 // Writes Apis.txt, Types.txt and Constants.txt from the MinGW-w64 headers, each function checked
 // against the decorated names of the import libraries (or, where those lack it, the export table of
-// its header's DLL among the system DLLs).
+// its header's DLL among the system DLLs). Wine's headers (--second-include) add the functions
+// that no MinGW-w64 header declares.
 //   catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]
-//                       [--system-dlls DIR]
+//                       [--system-dlls DIR] [--second-include DIR]
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,7 @@
 
 #include "tools/catalogue_generator/dll_exports.h"
 #include "tools/catalogue_generator/header_units.h"
+#include "tools/catalogue_generator/second_header_set.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ struct Options {
     std::string outDir;
     std::string summaryPath;
     std::string systemDllsDir;
+    std::string secondIncludeDir;
 };
 
 std::string readFile(const std::filesystem::path& path)
@@ -110,6 +113,7 @@ bool parseOptions(int argc, char** argv, Options& options)
         else if (key == "--out") options.outDir = value;
         else if (key == "--summary") options.summaryPath = value;
         else if (key == "--system-dlls") options.systemDllsDir = value;
+        else if (key == "--second-include") options.secondIncludeDir = value;
         else return false;
     }
     return !options.includeDir.empty() && !options.librariesDir.empty() && !options.resourceDir.empty() && !options.outDir.empty();
@@ -122,7 +126,7 @@ int main(int argc, char** argv)
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::cerr << "usage: catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]"
-                     " [--system-dlls DIR]\n";
+                     " [--system-dlls DIR] [--second-include DIR]\n";
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -135,6 +139,8 @@ int main(int argc, char** argv)
     const std::set<std::string> topLevel(headers.begin(), headers.end());
     const std::string precompiledPath =
         (std::filesystem::temp_directory_path() / ("catalogue_windows_" + std::to_string(getpid()) + ".pch")).string();
+    const std::string secondPrecompiledPath =
+        (std::filesystem::temp_directory_path() / ("catalogue_second_windows_" + std::to_string(getpid()) + ".pch")).string();
     std::vector<UnitJob> jobs = runUnits(settings, headers, precompiledPath);
 
     std::map<std::string, FunctionCandidate> functions;
@@ -182,6 +188,15 @@ int main(int argc, char** argv)
     }
     for (const std::string& name : unreachedTypes) {
         if (!types.count(name)) countLeftOut(typeResult.leftOut, unparsedHeaderReason);
+    }
+    std::optional<SecondSetReport> second;
+    if (const std::optional<SecondHeaderFolders> secondFolders = secondHeaderFolders(options.secondIncludeDir)) {
+        const FirstSetResults first{declaredFunctionNames(functions, functionMacros, objectMacros), &exports, dllLookup,
+                                    &constants.lines, &typeResult.lines, &types};
+        second = readSecondHeaderSet(options.secondIncludeDir, *secondFolders, options.resourceDir, secondPrecompiledPath, first);
+        const ApiResult& added = second->functions.apis;
+        apis.lines.insert(apis.lines.end(), added.lines.begin(), added.lines.end());
+        for (const auto& [library, count] : added.functionsPerLibrary) apis.functionsPerLibrary[library] += count;
     }
     const int apiRepeats = sortAndKeepFirst(apis.lines);
     const int typeRepeats = sortAndKeepFirst(typeResult.lines);
@@ -247,6 +262,7 @@ int main(int argc, char** argv)
     summary << "Several definitions of a name: " << definitionRuleText() << ".\n";
     printSeveral(summary, "Constants defined differently by several headers (chosen first):", constants.several);
     printSeveral(summary, "Types defined differently by several headers (chosen first):", severalTypes);
+    summary << secondSetSummary(second, options.secondIncludeDir);
     summary << "Time: "
             << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
     std::cout << summary.str();

@@ -75,9 +75,10 @@ std::vector<std::string> parserArguments(const ParseSettings& settings, const st
     std::vector<std::string> arguments = {
         "-x", "c", "-std=gnu11", "--target=i686-w64-mingw32", "-fms-extensions",
         "-resource-dir", settings.resourceDir,
-        "-nostdinc", "-isystem", resourceInclude, "-isystem", settings.includeDir,
-        "-ferror-limit=0", "-w", "-Wno-everything",
+        "-nostdinc", "-isystem", resourceInclude,
     };
+    if (!settings.runtimeIncludeDir.empty()) arguments.insert(arguments.end(), {"-isystem", settings.runtimeIncludeDir});
+    arguments.insert(arguments.end(), {"-isystem", settings.includeDir, "-ferror-limit=0", "-w", "-Wno-everything"});
     if (!settings.precompiledBase.empty()) {
         arguments.push_back("-include-pch");
         arguments.push_back(settings.precompiledBase);

@@ -14,6 +14,8 @@ struct ParseSettings {
     // windows.h precompiled (precompileBaseHeader); empty: parsed in every unit. With it a unit's
     // cursors are only those of the headers after windows.h.
     std::string precompiledBase;
+    // A C runtime's headers, searched before includeDir (Wine's msvcrt); empty: the compiler's own.
+    std::string runtimeIncludeDir = {};
 };
 
 struct ParsedUnit {
