@@ -198,6 +198,13 @@ const char* const indirectFunctionLines[] = {
     "GdipDrawImageFX|gdiplus,,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l,p7.l",
     "GetFileVersionInfoSizeEx|version,A,dwFlags.l,lpwstrFilename.l,lpdwHandle.l",
     "GetFileVersionInfoSizeExW|version,,dwFlags.l,lpwstrFilename.l,lpdwHandle.l",
+    // Declared by Wine's headers only, proven by the import library or by the header's DLL.
+    "NtReadVirtualMemory|ntdll,,p1.l,p2.l,p3.l,p4.l,p5.l",
+    "ImageList_GetImageRect|comctl32,,p1.l,p2.l,p3.l",
+    "mciExecute|winmm,,p1.l",
+    "DrawCaptionTemp|user32,A,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l,p7.l",
+    "DrawCaptionTempW|user32,,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l,p7.l",
+    "AllocateAndGetTcpTableFromStack|iphlpapi,,ppTcpTable.l,bOrder.l,heap.l,flags.l",
 };
 
 // The data file's line of the entry that an expected line names.
@@ -274,8 +281,11 @@ TEST(CatalogueData, LeftOutWhatCannotBeDeclared)
 {
     const auto& apis = loaded(Category::Api).definitionOf;
     // Varargs, the A form of a pair (listed under the plain name), a name that is a macro on 32-bit
-    // Windows, a marshalling helper.
-    for (const char* name : {"wsprintf", "wsprintfA", "MessageBoxA", "GetWindowLongPtr", "GetWindowLongPtrW", "HWND_UserSize"}) {
+    // Windows, a marshalling helper; of Wine's headers its own interfaces, its system calls and a
+    // prototype whose stack size differs from the import library's.
+    for (const char* name : {"wsprintf", "wsprintfA", "MessageBoxA", "GetWindowLongPtr", "GetWindowLongPtrW", "HWND_UserSize",
+                             "wine_get_unix_file_name", "wine_nt_to_unix_file_name", "NtUserActivateKeyboardLayout",
+                             "ScrollChildren"}) {
         EXPECT_EQ(apis.count(name), 0u) << name;
     }
     EXPECT_EQ(loaded(Category::Types).definitionOf.count("IUnknownVtbl"), 0u);

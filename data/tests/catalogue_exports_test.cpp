@@ -80,7 +80,11 @@ TEST(CatalogueExports, EveryEntryResolvesByNameAndAlias)
                              "InterlockedIncrement", "EnumProcesses", "IsThemeActive", "SendMessageW", "OpenThreadToken", "glBegin",
                              // proven by the DLL's export table, not by an import library
                              "InitializeFlatSB", "UninitializeFlatSB", "FlatSB_EnableScrollBar", "FlatSB_SetScrollInfo",
-                             "GdipCreateEffect", "GdipDrawImageFX"}) {
+                             "GdipCreateEffect", "GdipDrawImageFX",
+                             // declared by Wine's headers only
+                             "NtReadVirtualMemory", "NtSuspendThread", "LdrGetProcedureAddress", "ImageList_GetImageRect",
+                             "mciExecute", "DrawCaptionTemp", "DrawCaptionTempW", "D3DKMTOpenAdapterFromHdc",
+                             "AllocateAndGetTcpTableFromStack", "SymFromInlineContext"}) {
         EXPECT_TRUE(resolvedNames.count(name)) << name;
     }
 }
