@@ -16,7 +16,11 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --data)
       [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
-      data_folders+=("$(cd "$2" && pwd)")
+      # Relative to where the script was called from; the folder may be one that the build makes.
+      case "$2" in
+        /*) data_folders+=("$2") ;;
+        *) data_folders+=("$(pwd)/$2") ;;
+      esac
       shift 2
       ;;
     --data-only)
