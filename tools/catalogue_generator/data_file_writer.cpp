@@ -17,6 +17,12 @@ bool caselessLess(const std::string& a, const std::string& b)
 
 }  // namespace
 
+std::string caselessName(std::string name)
+{
+    for (char& c : name) c = asciiUpper(c);
+    return name;
+}
+
 void addCounts(LeftOutCounts& into, const LeftOutCounts& from)
 {
     for (const auto& [reason, count] : from) into[reason] += count;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/catalogue_generator/definition_choice.h"
+
 struct DataLine {
     std::string name;
     std::string definition;
@@ -13,7 +15,14 @@ struct DataLine {
     // A type's C member designators, one per member (see TypeCandidate). Not part of the data file.
     std::string designators = {};
     bool isEnumerator = false;  // a constant its header writes in an enum
+    // How the entry stands against one whose name differs in letter case only. Not part of the data file.
+    NameRank rank = {};
+    // A type's structure, where it is defined: the names of one structure share it. Not part of the data file.
+    std::string record = {};
 };
+
+// A name as the viewer compares names: a to z upper-cased, every other byte as it is.
+std::string caselessName(std::string name);
 
 // Orders by name compared without regard to ASCII case (exact order breaks ties) and keeps the
 // first of several lines with the same name; returns how many were dropped as repeats.

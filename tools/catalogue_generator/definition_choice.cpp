@@ -75,6 +75,14 @@ std::size_t chooseDefinition(const std::string& name, const std::vector<Definiti
     return perHeader.front();
 }
 
+NameRank nameRank(const std::vector<Definition>& candidates, std::size_t chosen)
+{
+    std::set<std::string> headers;
+    for (const Definition& candidate : candidates) headers.insert(candidate.header);
+    const Definition& d = candidates[chosen];
+    return {d.unitHeader == baseHeader, isSupersededHeader(d.header), static_cast<int>(headers.size())};
+}
+
 std::string definitionRuleText()
 {
     std::string text =

@@ -29,6 +29,15 @@ struct SeveralDefinitions {
 std::size_t chooseDefinition(const std::string& name, const std::vector<Definition>& candidates,
                              std::vector<SeveralDefinitions>& several);
 
+// How the chosen definition of a name stands against an entry whose name differs in letter case
+// only (the target dialect cannot tell the two apart).
+struct NameRank {
+    bool ofBaseHeader = false;  // windows.h's own definition, which every program sees
+    bool superseded = false;    // written in a header that a newer SDK generation replaced
+    int headers = 0;            // how many headers define the name
+};
+NameRank nameRank(const std::vector<Definition>& candidates, std::size_t chosen);
+
 // Whether a newer SDK generation replaced the header (winsock.h by winsock2.h, d3d8.h by d3d9.h).
 bool isSupersededHeader(const std::string& header);
 

@@ -57,7 +57,7 @@ void runUnit(const ParseSettings& settings, UnitJob& job, const RecordNames& bas
     disposeUnit(plan);
     if (!job.clean) return;
 
-    ParsedUnit evaluated = parseUnit(settings, headers, evaluationText(job.macros), false);
+    ParsedUnit evaluated = parseUnit(settings, headers, evaluationText(job.macros) + typeMacroText(job.macros), false);
     if (evaluated.unit) {
         collectFunctions(evaluated, own, settings.includeDir, job.functions);
         if (!driverKit) {
@@ -66,6 +66,7 @@ void runUnit(const ParseSettings& settings, UnitJob& job, const RecordNames& bas
             if (ownNames) *ownNames = std::move(names);
         }
         job.values = evaluateMacros(evaluated);
+        job.typeMacros = typeMacros(evaluated, job.macros);
     }
     disposeUnit(evaluated);
 }
@@ -205,6 +206,7 @@ std::map<std::string, TypeCandidate> chosenTypes(const std::vector<UnitJob>& job
         const std::size_t chosen = chooseDefinition(name, list, several);
         TypeCandidate candidate = *candidates.at(name)[chosen];
         candidate.origin = originHeaders(list[chosen], topLevel);
+        candidate.rank = nameRank(list, chosen);
         types.emplace(name, std::move(candidate));
     }
     return types;

@@ -12,6 +12,7 @@
 #include "tools/catalogue_generator/macro_constants.h"
 #include "tools/catalogue_generator/macro_functions.h"
 #include "tools/catalogue_generator/parse_unit.h"
+#include "tools/catalogue_generator/plain_type_names.h"
 #include "tools/catalogue_generator/struct_types.h"
 
 // The declarations of one header's unit: windows.h, the header's prerequisites, the header.
@@ -28,6 +29,7 @@ struct UnitJob {
     std::map<std::string, FunctionCandidate> functions;
     std::map<std::string, TypeCandidate> types;
     std::map<std::string, MacroValue> values;
+    std::vector<TypeMacro> typeMacros;  // macros that name a structure in the unit's view
 };
 
 // windows.h first, then the others in order; each parsed after a precompiled windows.h written to

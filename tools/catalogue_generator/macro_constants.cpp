@@ -380,6 +380,7 @@ ConstantsResult constantLines(const std::vector<UnitConstants>& units, const std
         const std::size_t chosen = chooseDefinition(name, list, result.several);
         DataLine line{name, texts.at(name)[chosen], originHeaders(list[chosen], topLevel)};
         line.isEnumerator = list[chosen].isEnumerator;
+        line.rank = nameRank(list, chosen);
         result.lines.push_back(std::move(line));
     }
     for (const auto& [name, reason] : failed) {

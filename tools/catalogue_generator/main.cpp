@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "tools/catalogue_generator/case_collisions.h"
 #include "tools/catalogue_generator/dll_exports.h"
 #include "tools/catalogue_generator/header_units.h"
 #include "tools/catalogue_generator/second_header_set.h"
@@ -26,6 +27,7 @@ namespace {
 // Beside the data files: which header defines each constant and type, for the compiler check.
 constexpr const char* originsFileName = "catalogue_origins.txt";
 constexpr const char* unparsedHeaderReason = "only in headers that do not parse after windows.h";
+constexpr const char* caseReason = "name differs from a kept one in letter case only";
 
 struct Options {
     std::string includeDir;
@@ -102,6 +104,23 @@ void printSeveral(std::ostream& out, const char* title, const std::vector<Severa
     }
 }
 
+void printCaseChoices(std::ostream& out, const char* title, const CaseCollisions& collisions)
+{
+    out << title << " " << collisions.choices.size() << "\n";
+    for (const CaseChoice& choice : collisions.choices) {
+        out << "  " << choice.kept << ": " << choice.dropped;
+        if (!choice.alsoListedAs.empty()) out << " (also listed as " << choice.alsoListedAs << ")";
+        out << "\n";
+    }
+}
+
+// Each name left out for its letter case counts, and each type left out for naming one.
+void countCaseDrops(const CaseCollisions& collisions, LeftOutCounts& leftOut)
+{
+    for (std::size_t i = 0; i < collisions.choices.size(); ++i) countLeftOut(leftOut, caseReason);
+    for (const auto& [name, reason] : collisions.typesLeftOut) countLeftOut(leftOut, reason);
+}
+
 bool parseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -164,7 +183,8 @@ int main(int argc, char** argv)
     }
     addMacroFunctions(functionMacros, objectMacros, exports, functions);
     std::vector<SeveralDefinitions> severalTypes;
-    const std::map<std::string, TypeCandidate> types = chosenTypes(jobs, topLevel, severalTypes);
+    std::map<std::string, TypeCandidate> types = chosenTypes(jobs, topLevel, severalTypes);
+    const PlainNames plainNames = addPlainNameTypes(jobs, topLevel, types);
     const std::vector<UnitConstants> constantUnits = constantsOfUnits(jobs);
 
     SystemDlls systemDlls{options.systemDllsDir, {}};
@@ -198,6 +218,12 @@ int main(int argc, char** argv)
         apis.lines.insert(apis.lines.end(), added.lines.begin(), added.lines.end());
         for (const auto& [library, count] : added.functionsPerLibrary) apis.functionsPerLibrary[library] += count;
     }
+    const CaseCollisions apiCase = keepOnePerCaselessName(apis.lines);
+    const CaseCollisions typeCase = keepOneTypePerCaselessName(typeResult.lines);
+    const CaseCollisions constantCase = keepOnePerCaselessName(constants.lines);
+    countCaseDrops(apiCase, apis.leftOut);
+    countCaseDrops(typeCase, typeResult.leftOut);
+    countCaseDrops(constantCase, constants.leftOut);
     const int apiRepeats = sortAndKeepFirst(apis.lines);
     const int typeRepeats = sortAndKeepFirst(typeResult.lines);
     const int constantRepeats = sortAndKeepFirst(constants.lines);
@@ -263,6 +289,42 @@ int main(int argc, char** argv)
     printSeveral(summary, "Constants defined differently by several headers (chosen first):", constants.several);
     printSeveral(summary, "Types defined differently by several headers (chosen first):", severalTypes);
     summary << secondSetSummary(second, options.secondIncludeDir);
+    std::set<std::string> listedTypes;
+    for (const DataLine& line : typeResult.lines) listedTypes.insert(line.name);
+    std::map<std::string, std::string> whyNotListed = typeResult.leftOutReasonOf;
+    for (const CaseChoice& choice : typeCase.choices) whyNotListed.emplace(choice.dropped, "left out for its letter case, " + choice.kept + " kept");
+    for (const auto& [name, reason] : typeCase.typesLeftOut) whyNotListed.emplace(name, reason);
+    const std::vector<AnsiWidePair> pairs = ansiWidePairs(plainNames, types, listedTypes, whyNotListed);
+    std::vector<std::string> addedPlain;
+    for (const auto& [plain, ansi] : plainNames.ansiFormOf) {
+        if (listedTypes.count(plain)) addedPlain.push_back(plain);
+    }
+    summary << "Types under the plain name of their A and W forms where the header makes it a macro (the A form's "
+               "layout, as the ANSI view resolves it): "
+            << addedPlain.size() << " added:";
+    for (const std::string& plain : addedPlain) summary << " " << plain;
+    summary << "\n";
+    const auto withoutEntry = std::count_if(pairs.begin(), pairs.end(), [](const AnsiWidePair& p) { return !p.missingReason.empty(); });
+    summary << "A and W pairs of structures whose header defines the plain name: " << pairs.size() << ", "
+            << pairs.size() - static_cast<std::size_t>(withoutEntry) << " listed under it, " << withoutEntry << " not:\n";
+    for (const AnsiWidePair& pair : pairs) {
+        if (!pair.missingReason.empty()) summary << "  " << pair.plain << " (" << pair.ansi << ", " << pair.wide << "): " << pair.missingReason << "\n";
+    }
+    printSeveral(summary, "Plain names that headers resolve to different types (chosen first):", plainNames.several);
+    summary << "Letter case: " << caseRuleText() << ".\n";
+    printCaseChoices(summary, "Functions left out for their letter case (kept: left out):", apiCase);
+    printCaseChoices(summary, "Constants left out for their letter case (kept: left out):", constantCase);
+    printCaseChoices(summary, "Types left out for their letter case (kept: left out):", typeCase);
+    summary << "Types whose member named a type left out for its letter case: " << typeCase.typesMended.size() << " mended ("
+            << typeCase.membersRenamed << " members as another name of the same structure, " << typeCase.membersInPlace
+            << " written out in place), " << typeCase.typesLeftOut.size() << " left out";
+    const char* separator = ": ";
+    for (const std::string& name : typeCase.typesMended) {
+        summary << separator << name;
+        separator = " ";
+    }
+    summary << "\n";
+    for (const auto& [name, reason] : typeCase.typesLeftOut) summary << "  " << name << ": " << reason << "\n";
     summary << "Time: "
             << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
     std::cout << summary.str();

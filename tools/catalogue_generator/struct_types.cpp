@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "common/ascii_upper.h"
 #include "tools/catalogue_generator/clang_text.h"
 #include "tools/catalogue_generator/parse_unit.h"
 #include "tools/catalogue_generator/record_fields.h"
@@ -169,13 +168,6 @@ std::string scalarCode(CXType type, bool& splitInHalves)
     }
 }
 
-// A type name can stand as a member's code unless the catalogue leaves it out or its first
-// character reads as one of the codes (a viewer takes "dirent" for DOUBLE, "sockaddr" for a string).
-bool usableAsMemberCode(const std::string& name)
-{
-    return !name.empty() && !startsWith(name, reservedPrefix) && std::string(memberCodeLetters).find(name.front()) == std::string::npos;
-}
-
 // The name a member's record type is listed under: the typedef the member is declared with, else
 // the record's first name; empty when it has none that can stand as its code (then the record is
 // written out in place).
@@ -338,34 +330,8 @@ void addFields(MemberBuilder& builder, CXType record, long long base, const Fiel
     }
 }
 
-std::string upperCase(std::string text)
-{
-    for (char& c : text) c = asciiUpper(c);
-    return text;
-}
-
 std::string withoutRange(const std::string& name) { return name.substr(0, name.find('(')); }
 
-// The dialect's names ignore letter case: the second of two member names that are equal without
-// regard to case becomes name_2 (name_3, ... when that is taken too).
-void makeNamesUnique(std::vector<Member>& members)
-{
-    std::set<std::string> taken;
-    for (const Member& member : members) taken.insert(upperCase(withoutRange(member.name)));
-    std::set<std::string> seen;
-    for (Member& member : members) {
-        const std::string base = withoutRange(member.name);
-        if (seen.insert(upperCase(base)).second) continue;
-        std::string renamed;
-        for (int number = firstRenameNumber;; ++number) {
-            renamed = base + renameSeparator + std::to_string(number);
-            if (!taken.count(upperCase(renamed))) break;
-        }
-        taken.insert(upperCase(renamed));
-        seen.insert(upperCase(renamed));
-        member.name = renamed + member.name.substr(base.size());
-    }
-}
 
 TypeCandidate describeRecord(CXCursor definition, const std::map<std::string, std::string>& primaryName)
 {
@@ -388,7 +354,10 @@ TypeCandidate describeRecord(CXCursor definition, const std::map<std::string, st
         candidate.leftOutReason = builder.failure;
         return candidate;
     }
-    makeNamesUnique(builder.members);
+    std::vector<std::string> names;
+    for (const Member& member : builder.members) names.push_back(member.name);
+    makeMemberNamesUnique(names);
+    for (std::size_t i = 0; i < names.size(); ++i) builder.members[i].name = names[i];
     for (std::size_t i = 0; i < builder.members.size(); ++i) {
         const Member& member = builder.members[i];
         if (i > 0) {
@@ -416,6 +385,30 @@ long long codeSize(const std::string& code, const std::map<std::string, long lon
 }
 
 }  // namespace
+
+bool usableAsMemberCode(const std::string& name)
+{
+    return !name.empty() && !startsWith(name, reservedPrefix) && std::string(memberCodeLetters).find(name.front()) == std::string::npos;
+}
+
+void makeMemberNamesUnique(std::vector<std::string>& names)
+{
+    std::set<std::string> taken;
+    for (const std::string& name : names) taken.insert(caselessName(withoutRange(name)));
+    std::set<std::string> seen;
+    for (std::string& name : names) {
+        const std::string base = withoutRange(name);
+        if (seen.insert(caselessName(base)).second) continue;
+        std::string renamed;
+        for (int number = firstRenameNumber;; ++number) {
+            renamed = base + renameSeparator + std::to_string(number);
+            if (!taken.count(caselessName(renamed))) break;
+        }
+        taken.insert(caselessName(renamed));
+        seen.insert(caselessName(renamed));
+        name = renamed + name.substr(base.size());
+    }
+}
 
 void collectTypes(const ParsedUnit& parsed, const std::set<std::string>& headers, const std::string& includeDir,
                   std::map<std::string, TypeCandidate>& types, RecordNames& primaryName)
@@ -446,6 +439,9 @@ void collectTypes(const ParsedUnit& parsed, const std::set<std::string>& headers
         for (const std::string& name : names) known = known && types.count(name);
         if (known) continue;
         TypeCandidate candidate = describeRecord(info.definition, primaryName);
+        unsigned offset = 0;
+        clang_getExpansionLocation(clang_getCursorLocation(info.definition), nullptr, nullptr, nullptr, &offset);
+        candidate.record = definingHeader(includeDir, info.definition) + ":" + std::to_string(offset);
         for (std::size_t i = 0; i < names.size(); ++i) {
             candidate.header = nameHeaders[i];
             types.emplace(names[i], candidate);
@@ -478,14 +474,18 @@ long long definitionSize(const std::string& definition, const std::map<std::stri
 TypesResult checkTypes(const std::map<std::string, TypeCandidate>& types)
 {
     TypesResult result;
+    auto leaveOut = [&](const std::string& name, const std::string& reason) {
+        countLeftOut(result.leftOut, reason);
+        result.leftOutReasonOf.emplace(name, reason);
+    };
     std::map<std::string, long long> kept;
     for (const auto& [name, candidate] : types) {
         if (endsWith(name, vtableSuffix)) {
-            countLeftOut(result.leftOut, "COM ...Vtbl structure");
+            leaveOut(name, "COM ...Vtbl structure");
         } else if (startsWith(name, reservedPrefix)) {
-            countLeftOut(result.leftOut, "compiler-internal name (__...)");
+            leaveOut(name, "compiler-internal name (__...)");
         } else if (!candidate.leftOutReason.empty()) {
-            countLeftOut(result.leftOut, candidate.leftOutReason);
+            leaveOut(name, candidate.leftOutReason);
         } else {
             kept.emplace(name, candidate.size);
         }
@@ -498,7 +498,7 @@ TypesResult checkTypes(const std::map<std::string, TypeCandidate>& types)
             const bool usesLeftOut = std::any_of(candidate.usedTypes.begin(), candidate.usedTypes.end(),
                                                  [&](const std::string& used) { return !kept.count(used); });
             if (usesLeftOut || definitionSize(candidate.definition, kept) != candidate.size) {
-                countLeftOut(result.leftOut, usesLeftOut ? "member of a left-out type" : "member sizes differ from sizeof");
+                leaveOut(it->first, usesLeftOut ? "member of a left-out type" : "member sizes differ from sizeof");
                 it = kept.erase(it);
                 changed = true;
             } else {
@@ -508,8 +508,11 @@ TypesResult checkTypes(const std::map<std::string, TypeCandidate>& types)
     }
     for (const auto& [name, size] : kept) {
         const TypeCandidate& candidate = types.at(name);
-        result.lines.push_back({name, candidate.definition, candidate.origin.empty() ? candidate.header : candidate.origin,
-                                candidate.designators});
+        DataLine line{name, candidate.definition, candidate.origin.empty() ? candidate.header : candidate.origin,
+                      candidate.designators};
+        line.rank = candidate.rank;
+        line.record = candidate.record;
+        result.lines.push_back(std::move(line));
     }
     return result;
 }

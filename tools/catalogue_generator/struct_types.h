@@ -21,10 +21,20 @@ struct TypeCandidate {
     std::string leftOutReason;
     std::string header;                   // where the name is written with the structure complete
     std::string origin;                   // the headers to include to see it (the header when empty)
+    std::string record;                   // where the structure is defined: its names share it
+    NameRank rank;                        // of the chosen definition, against names in another letter case
 };
 
 // The name a record is listed under, by USR.
 using RecordNames = std::map<std::string, std::string>;
+
+// Whether a type name can stand as a member's code: not reserved to the compiler, and not read as
+// one of the codes (a viewer takes "dirent" for DOUBLE, "sockaddr" for a string).
+bool usableAsMemberCode(const std::string& name);
+
+// Member names (each with its range, "w(0 TO 31)") made unique without regard to letter case, as
+// the dialect reads them: the later of two equal names becomes name_2 (or the next free number).
+void makeMemberNamesUnique(std::vector<std::string>& names);
 
 // Every structure and union defined in the given headers, under each of its non-pointer typedef
 // names (or its tag when it has none); the first definition of a name is kept. recordNames holds
@@ -39,6 +49,7 @@ long long definitionSize(const std::string& definition, const std::map<std::stri
 struct TypesResult {
     std::vector<DataLine> lines;
     LeftOutCounts leftOut;
+    std::map<std::string, std::string> leftOutReasonOf;  // by name
 };
 
 // Keeps the types whose member codes add up to clang's size and whose member types are kept.

@@ -1,0 +1,38 @@
+#pragma once
+// The target dialect does not tell letter case apart: of names that differ in case only, one entry
+// stays in each data file, chosen by one rule.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/catalogue_generator/data_file_writer.h"
+
+struct CaseChoice {
+    std::string kept;
+    std::string dropped;
+    // Names of the dropped structure that the catalogue lists (typedefs of the same record with
+    // the same layout), separated by ","; empty when it has none.
+    std::string alsoListedAs;
+};
+
+struct CaseCollisions {
+    std::vector<CaseChoice> choices;
+    // Types whose member named a dropped type, which the dialect would take for the kept one.
+    std::vector<std::string> typesMended;
+    int membersRenamed = 0;  // written as another name of the same record
+    int membersInPlace = 0;  // the dropped record written out in place
+    std::map<std::string, std::string> typesLeftOut;  // name: reason
+};
+
+// Keeps, of the lines whose names are equal without regard to ASCII case, the one that
+// caseRuleText prefers (lines of one exact name are kept for sortAndKeepFirst).
+CaseCollisions keepOnePerCaselessName(std::vector<DataLine>& lines);
+
+// The same for types; then a member whose code names a dropped type is written as a kept name of
+// the same record with the same layout, else as that record's fields in place (prefixed with the
+// member's name, an array element by element), else its type is left out.
+CaseCollisions keepOneTypePerCaselessName(std::vector<DataLine>& lines);
+
+// The rule in one sentence.
+std::string caseRuleText();

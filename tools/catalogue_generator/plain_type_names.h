@@ -1,0 +1,61 @@
+#pragma once
+// The plain names that headers give the A and W forms of a structure through a macro instead of a
+// typedef (#define LVITEM __MINGW_NAME_AW(LVITEM), #define CHARFORMAT CHARFORMATA): in the ANSI view
+// each names the A form, and the catalogue lists the A form's layout under the plain name too.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/catalogue_generator/definition_choice.h"
+#include "tools/catalogue_generator/macro_constants.h"
+#include "tools/catalogue_generator/struct_types.h"
+
+struct ParsedUnit;
+struct UnitJob;
+
+// A macro that names a structure by one of its typedef names in the view of its unit.
+struct TypeMacro {
+    std::string name;
+    std::string target;  // "LVITEMA"
+    std::string via;     // the one name the macro is defined as ("TTTOOLINFO" for TOOLINFO), else empty
+    std::string header;  // the file the macro is written in
+};
+
+// Declarations appended to a unit so that the parser says which type each macro names, if any.
+std::string typeMacroText(const std::vector<MacroDefinition>& macros);
+
+// The macros of a unit parsed with typeMacroText appended that name a structure or a union.
+std::vector<TypeMacro> typeMacros(const ParsedUnit& parsed, const std::vector<MacroDefinition>& macros);
+
+// Whether ansi is plain with an A put in (LVITEMA, PROPSHEETPAGEA_V1), or _A (SEC_WINNT_AUTH_IDENTITY_A).
+bool isAnsiFormOf(const std::string& ansi, const std::string& plain);
+
+struct PlainNames {
+    std::map<std::string, std::string> ansiFormOf;  // plain name added: the A form it takes its layout from
+    std::map<std::string, std::string> otherTarget;  // a macro that names a type but no A form by a plain name
+    std::set<std::string> macroNamed;                // every name an object-like macro of a clean unit defines
+    std::vector<SeveralDefinitions> several;         // plain names that headers resolve differently
+};
+
+// Adds a type under each plain name that a macro resolves to the A form of (chosen among the units
+// by chooseDefinition), where the plain name is not a type already: the A form's layout, the
+// origin of the macro's unit. A plain name is the A form's name without its A (LVITEM for LVITEMA,
+// SEC_WINNT_AUTH_IDENTITY for SEC_WINNT_AUTH_IDENTITY_A), or a macro defined as another plain name
+// of the same A form (TOOLINFO as TTTOOLINFO, LV_ITEM as LVITEM).
+PlainNames addPlainNameTypes(const std::vector<UnitJob>& jobs, const std::set<std::string>& topLevel,
+                             std::map<std::string, TypeCandidate>& types);
+
+// A pair of an A and a W structure whose headers define the plain name (as a type or a macro).
+struct AnsiWidePair {
+    std::string ansi;
+    std::string wide;
+    std::string plain;
+    std::string missingReason;  // empty when the catalogue lists the plain name
+};
+
+// Every such pair among the types; listed: the names of the data file, whyNotListed: the reason
+// each name of the types that is not listed was left out.
+std::vector<AnsiWidePair> ansiWidePairs(const PlainNames& plainNames, const std::map<std::string, TypeCandidate>& types,
+                                        const std::set<std::string>& listed, const std::map<std::string, std::string>& whyNotListed);
