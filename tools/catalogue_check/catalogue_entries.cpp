@@ -148,6 +148,21 @@ std::vector<DataEntry> dataEntries(std::string_view fileText)
     return entries;
 }
 
+// The dialect does not tell letter case apart: two names of one file that differ in case only are
+// one name to it.
+void addCaseCollisions(CatalogueInputs& inputs, const std::vector<DataEntry>& entries,
+                       const std::map<std::string, Origin, std::less<>>& origins)
+{
+    std::map<std::string, std::string> firstSpelling;  // upper-cased: the first name with it
+    for (const DataEntry& data : entries) {
+        const auto [first, added] = firstSpelling.emplace(upperCased(data.name), data.name);
+        if (added || first->second == data.name) continue;
+        const auto origin = origins.find(data.name);
+        inputs.differences.push_back({data.name, origin == origins.end() ? "" : headerList(origin->second.headers), data.definition,
+                                      "the same name as " + first->second + " (letter case aside)"});
+    }
+}
+
 // "QuadPart+4": the designator and where in the C member the catalogue member starts.
 std::pair<std::string, std::optional<std::uint32_t>> splitDesignator(std::string_view text)
 {
@@ -258,7 +273,9 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
     }
 
     std::size_t withOrigin = 0;
-    for (const DataEntry& data : dataEntries(constantsText)) {
+    const std::vector<DataEntry> constants = dataEntries(constantsText);
+    addCaseCollisions(inputs, constants, constantOrigins);
+    for (const DataEntry& data : constants) {
         const auto origin = constantOrigins.find(data.name);
         if (origin == constantOrigins.end()) {
             inputs.differences.push_back({data.name, "", data.definition, "no origin line says which header defines it"});
@@ -282,6 +299,7 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
     }
 
     const std::vector<DataEntry> types = dataEntries(typesText);
+    addCaseCollisions(inputs, types, typeOrigins);
     std::map<std::string, std::string_view, std::less<>> definitions;
     for (const DataEntry& data : types) definitions.emplace(data.name, data.definition);
     PackedSizes sizes{&definitions, {}};

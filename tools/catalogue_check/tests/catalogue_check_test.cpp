@@ -136,6 +136,24 @@ TEST(CatalogueInputs, EntriesWithTheirOriginsAndTheFilesOwnFaults)
     EXPECT_EQ(inputs.originsWithoutEntry, 1u);
 }
 
+TEST(CatalogueInputs, NamesOfOneFileThatDifferInLetterCaseOnlyAreDifferences)
+{
+    // As the generator sorts them: without regard to case, exact order breaking ties. A constant
+    // and a type of one name are in files of their own.
+    const std::string constants = "PRIX16|\"X\"\r\nPRIx16|\"x\"\r\nPOINT|1\r\n";
+    const std::string types = "POINT|x.l,y.l\r\nPoint|X.l,Y.l\r\nRECT|left.l,top.l,right.l,bottom.l\r\n";
+    const std::string origins =
+        "const|PRIX16|inttypes.h\nconst|PRIx16|inttypes.h\nconst|POINT|p.h\n"
+        "type|POINT|windef.h|x,y\ntype|Point|gdiplus.h|X,Y\ntype|RECT|windef.h|left,top,right,bottom\n";
+    const CatalogueInputs inputs = readCatalogueInputs(constants, types, origins);
+    std::vector<std::string> lines;
+    for (const CatalogueDifference& difference : inputs.differences) lines.push_back(differenceLine(difference));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "PRIx16|inttypes.h|catalogue: \"x\"|compiler: the same name as PRIX16 (letter case aside)",
+                         "Point|gdiplus.h|catalogue: X.l,Y.l|compiler: the same name as POINT (letter case aside)",
+                     }));
+}
+
 TEST(CompilerErrors, PlaceAndMessageOfEveryErrorLine)
 {
     const std::string output =
@@ -217,7 +235,10 @@ protected:
                "typedef struct { DWORD a; LONGLONG q; } FIXTURE_GAP;\n"
                "typedef struct { float f; DWORD n; double d; float one[1]; } FIXTURE_NUMBERS;\n"
                "enum { FIXTURE_KIND_RIGHT = 0x20, FIXTURE_KIND_WRONG };\n"
-               "enum { FIXTURE_KIND_LOW = -1, FIXTURE_KIND_HIGH = 0xFFFFFFFF };\n");
+               "enum { FIXTURE_KIND_LOW = -1, FIXTURE_KIND_HIGH = 0xFFFFFFFF };\n"
+               "typedef struct { BYTE c; DWORD n; } FIXTURE_ITEMA;\n"
+               "typedef struct { WCHAR c; DWORD n; } FIXTURE_ITEMW;\n"
+               "#define FIXTURE_ITEM __MINGW_NAME_AW(FIXTURE_ITEM)\n");
         header("kivchk_first.h", "#define FIXTURE_BASE 0x100\n#define FIXTURE_SHARED 1\n");
         header("kivchk_second.h", "#define FIXTURE_SHARED 2\n#define FIXTURE_DERIVED (FIXTURE_BASE + 1)\n");
         header("kivchk_broken.h", "#define FIXTURE_BROKEN 1\nfixture_no_type broken;\n");
@@ -232,7 +253,7 @@ protected:
             "FIXTURE_RIGHT_TYPE|a.l,pad_4(0 TO 3).b,b.d\r\nFIXTURE_WRONG_TYPE|a.l,b.d\r\n"
             "FIXTURE_QUAD|LowPart.l,HighPart.l\r\nfixture_tag|x.b,pad_1.b,y.WORD\r\nFIXTURE_NO_TYPE|a.l\r\n"
             "FIXTURE_DECLARED|a.l\r\nFIXTURE_BAD_MEMBER|a.l,pad_4(0 TO 3).b,c.d\r\nFIXTURE_GAP|a.l,q_lo.l,q_hi.l\r\n"
-            "FIXTURE_NUMBERS|f.l,n.SINGLE,d.d,one.SINGLE,pad_20(0 TO 3).b\r\n";
+            "FIXTURE_NUMBERS|f.l,n.SINGLE,d.d,one.SINGLE,pad_20(0 TO 3).b\r\nFIXTURE_ITEM|c.b,pad_1(0 TO 2).b,n.l\r\n";
         const std::string origins =
             "const|FIXTURE_RIGHT|kivchk_fixture.h\nconst|FIXTURE_WRONG|kivchk_fixture.h\n"
             "const|FIXTURE_NEGATIVE|kivchk_fixture.h\nconst|FIXTURE_WIDE|kivchk_fixture.h\n"
@@ -247,7 +268,7 @@ protected:
             "type|FIXTURE_QUAD|kivchk_fixture.h|QuadPart+0,u.High\ntype|fixture_tag|kivchk_fixture.h|x,,y\n"
             "type|FIXTURE_NO_TYPE|kivchk_fixture.h|a\ntype|FIXTURE_DECLARED|kivchk_fixture.h|a\n"
             "type|FIXTURE_BAD_MEMBER|kivchk_fixture.h|a,,nope\ntype|FIXTURE_GAP|kivchk_fixture.h|a,q+0,q+4\n"
-            "type|FIXTURE_NUMBERS|kivchk_fixture.h|f,n,d,one,\n";
+            "type|FIXTURE_NUMBERS|kivchk_fixture.h|f,n,d,one,\ntype|FIXTURE_ITEM|kivchk_fixture.h|c,,n\n";
         inputs = new CatalogueInputs(readCatalogueInputs(constants, types, origins));
 
         CheckSettings settings;
@@ -311,12 +332,13 @@ TEST_F(FixtureCheck, RightEntriesPassAndUnreachableOnesAreCountedWithTheirReason
     // Right: RIGHT, NEGATIVE, WINDOW, SHARED (its own header's 2, not the first header's 1),
     // DERIVED (the base of its prerequisite), MAX_PATH (windows.h alone), the enumerators
     // KIND_RIGHT, KIND_LOW and KIND_HIGH (of an enum of type long long); wrong: WRONG, WIDE,
-    // FLOAT, UNDEFINED, KIND_WRONG.
+    // FLOAT, UNDEFINED, KIND_WRONG. FIXTURE_ITEM, the plain name of an A and W pair, is a macro
+    // that names the A form.
     EXPECT_EQ(report->numbersChecked, 14u);
     EXPECT_EQ(report->enumeratorsChecked, 4u);
     EXPECT_EQ(report->textsChecked, 3u);
-    EXPECT_EQ(report->typesChecked, 7u);
-    EXPECT_EQ(report->membersChecked, 2u + 2u + 2u + 2u + 2u + 3u + 4u);
+    EXPECT_EQ(report->typesChecked, 8u);
+    EXPECT_EQ(report->membersChecked, 2u + 2u + 2u + 2u + 2u + 3u + 4u + 2u);
     EXPECT_EQ(report->unreached, (std::map<std::string, std::size_t>{
                                      {"its headers do not compile with the cross compiler after windows.h", 1},
                                      {"its headers declare it without defining it", 1},
