@@ -270,6 +270,50 @@ TEST(CatalogueData, EveryExportOfALibraryOnceAndWideFormsMatchTheirAnsiForms)
     EXPECT_EQ(differing, 0);
 }
 
+// Types.txt lines of structures under the plain name that their header makes a macro for the A
+// form (__MINGW_NAME_AW, a #define outside UNICODE, another plain name): the A form's layout.
+const char* const plainNameTypeLines[] = {
+    ("LVITEM|mask.l,iItem.l,iSubItem.l,state.l,stateMask.l,pszText.l,cchTextMax.l,iImage.l,lParam.l,iIndent.l,iGroupId.l,"
+     "cColumns.l,puColumns.l,piColFmt.l,iGroup.l"),
+    "BROWSEINFO|hwndOwner.l,pidlRoot.l,pszDisplayName.l,lpszTitle.l,ulFlags.l,lpfn.l,lParam.l,iImage.l",
+    "TVITEM|mask.l,hItem.l,state.l,stateMask.l,pszText.l,cchTextMax.l,iImage.l,iSelectedImage.l,cChildren.l,lParam.l",
+    ("CHARFORMAT|cbSize.l,dwMask.l,dwEffects.l,yHeight.l,yOffset.l,crTextColor.l,bCharSet.b,bPitchAndFamily.b,szFaceName.s32,"
+     "pad_58(0 TO 1).b"),
+    "TOOLINFO|cbSize.l,uFlags.l,hwnd.l,uId.l,rect.RECT,hinst.l,lpszText.l,lParam.l,lpReserved.l",
+};
+
+TEST(CatalogueData, StructuresUnderThePlainNameOfTheirAnsiAndWideForms)
+{
+    const auto& types = loaded(Category::Types).definitionOf;
+    for (const std::string line : plainNameTypeLines) {
+        const std::string name = line.substr(0, line.find('|'));
+        const auto found = types.find(name);
+        EXPECT_EQ(found == types.end() ? "(missing)" : name + "|" + found->second, line);
+    }
+    // Not the pointer typedefs, whose header makes them macros too.
+    for (const char* name : {"LPLVITEM", "LPTVITEM", "LPCHARFORMAT"}) EXPECT_EQ(types.count(name), 0u) << name;
+}
+
+// The dialect does not tell letter case apart: RECT and GDI+'s Rect, PRIX16 and PRIx16 would be
+// one name to it.
+TEST(CatalogueData, NoTwoNamesOfAFileDifferInLetterCaseOnly)
+{
+    for (const Category category : {Category::Const, Category::Types, Category::Api}) {
+        std::map<std::string, std::string> spelling;
+        int collisions = 0;
+        for (const auto& [name, definition] : loaded(category).definitionOf) {
+            std::string upper = name;
+            for (char& c : upper) c = asciiUpper(c);
+            const auto [first, added] = spelling.emplace(upper, name);
+            if (!added && ++collisions <= 10) ADD_FAILURE() << dataFileName(category) << ": " << first->second << " and " << name;
+        }
+        EXPECT_EQ(collisions, 0) << dataFileName(category);
+    }
+    const auto& types = loaded(Category::Types).definitionOf;
+    EXPECT_EQ(types.count("Rect"), 0u);
+    EXPECT_EQ(types.count("GpRect"), 1u);  // GDI+'s own other name for it
+}
+
 TEST(CatalogueData, HoldsWhatTheHeadersOffer)
 {
     EXPECT_GT(loaded(Category::Api).catalogue.entryCount, fewestFunctions);
