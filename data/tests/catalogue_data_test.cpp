@@ -284,12 +284,8 @@ const char* const plainNameTypeLines[] = {
 
 TEST(CatalogueData, StructuresUnderThePlainNameOfTheirAnsiAndWideForms)
 {
+    for (const std::string line : plainNameTypeLines) EXPECT_EQ(lineOfName(Category::Types, line), line);
     const auto& types = loaded(Category::Types).definitionOf;
-    for (const std::string line : plainNameTypeLines) {
-        const std::string name = line.substr(0, line.find('|'));
-        const auto found = types.find(name);
-        EXPECT_EQ(found == types.end() ? "(missing)" : name + "|" + found->second, line);
-    }
     // Not the pointer typedefs, whose header makes them macros too.
     for (const char* name : {"LPLVITEM", "LPTVITEM", "LPCHARFORMAT"}) EXPECT_EQ(types.count(name), 0u) << name;
 }
