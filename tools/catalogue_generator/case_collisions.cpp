@@ -229,6 +229,7 @@ std::string caseRuleText()
 {
     return "of names that differ in letter case only, each category keeps one: windows.h's own definition; else one "
            "that no newer SDK generation replaced; else the name more headers define; else the spelling with a capital "
-           "where the other has a small letter (RECT over Rect). A type whose member named the one left out names "
-           "another name of that structure with the same layout instead, else has its fields written out in place";
+           "where the other has a small letter (RECT over Rect). Another name that its header gives the structure left "
+           "out (GDI+'s GpRect for Rect) is an entry of its own already, listed below as \"also listed as\". A type "
+           "whose member named the one left out names such a name instead, else has its fields written out in place, else is left out";
 }
