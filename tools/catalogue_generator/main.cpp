@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -154,12 +155,19 @@ int main(int argc, char** argv)
     int libraryCount = 0;
     const ExportIndex exports = readExports(options.librariesDir, libraryCount);
 
+    // Wine's headers are parsed beside MinGW-w64's: nothing of their units depends on the first set.
+    const std::optional<SecondHeaderFolders> secondFolders = secondHeaderFolders(options.secondIncludeDir);
+    std::future<SecondSetUnits> secondUnits;
+    if (secondFolders) {
+        const std::string secondPrecompiledPath =
+            (std::filesystem::temp_directory_path() / ("catalogue_second_windows_" + std::to_string(getpid()) + ".pch")).string();
+        secondUnits = std::async(std::launch::async, parseSecondHeaderSet, *secondFolders, options.resourceDir, secondPrecompiledPath);
+    }
+
     const std::vector<std::string> headers = topLevelHeaders(options.includeDir);
     const std::set<std::string> topLevel(headers.begin(), headers.end());
     const std::string precompiledPath =
         (std::filesystem::temp_directory_path() / ("catalogue_windows_" + std::to_string(getpid()) + ".pch")).string();
-    const std::string secondPrecompiledPath =
-        (std::filesystem::temp_directory_path() / ("catalogue_second_windows_" + std::to_string(getpid()) + ".pch")).string();
     std::vector<UnitJob> jobs = runUnits(settings, headers, precompiledPath);
 
     std::map<std::string, FunctionCandidate> functions;
@@ -210,10 +218,11 @@ int main(int argc, char** argv)
         if (!types.count(name)) countLeftOut(typeResult.leftOut, unparsedHeaderReason);
     }
     std::optional<SecondSetReport> second;
-    if (const std::optional<SecondHeaderFolders> secondFolders = secondHeaderFolders(options.secondIncludeDir)) {
+    if (secondUnits.valid()) {
         const FirstSetResults first{declaredFunctionNames(functions, functionMacros, objectMacros), &exports, dllLookup,
                                     &constants.lines, &typeResult.lines, &types};
-        second = readSecondHeaderSet(options.secondIncludeDir, *secondFolders, options.resourceDir, secondPrecompiledPath, first);
+        SecondSetUnits units = secondUnits.get();
+        second = secondSetReport(options.secondIncludeDir, units, first);
         const ApiResult& added = second->functions.apis;
         apis.lines.insert(apis.lines.end(), added.lines.begin(), added.lines.end());
         for (const auto& [library, count] : added.functionsPerLibrary) apis.functionsPerLibrary[library] += count;

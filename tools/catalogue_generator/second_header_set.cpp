@@ -184,26 +184,33 @@ SecondSetAudit auditSecondSet(const std::vector<DataLine>& firstConstants, const
     return audit;
 }
 
-SecondSetReport readSecondHeaderSet(const std::string& folder, const SecondHeaderFolders& folders, const std::string& resourceDir,
-                                    const std::string& precompiledPath, const FirstSetResults& first)
+SecondSetUnits parseSecondHeaderSet(const SecondHeaderFolders& folders, const std::string& resourceDir,
+                                    const std::string& precompiledPath)
+{
+    SecondSetUnits units;
+    units.headers = secondSetHeaders(folders.headers);
+    units.headersNotRead = internalSystemCallHeaders(folders.headers);
+    ParseSettings settings{folders.headers, resourceDir, ""};
+    settings.runtimeIncludeDir = folders.runtime;
+    units.jobs = runUnits(settings, units.headers, precompiledPath);
+    return units;
+}
+
+SecondSetReport secondSetReport(const std::string& folder, SecondSetUnits& units, const FirstSetResults& first)
 {
     SecondSetReport report;
     report.folder = folder;
-    const std::vector<std::string> headers = secondSetHeaders(folders.headers);
-    report.headersRead = headers.size();
-    report.headersNotRead = internalSystemCallHeaders(folders.headers);
-    ParseSettings settings{folders.headers, resourceDir, ""};
-    settings.runtimeIncludeDir = folders.runtime;
-    std::vector<UnitJob> jobs = runUnits(settings, headers, precompiledPath);
-    for (const UnitJob& job : jobs) {
+    report.headersRead = units.headers.size();
+    report.headersNotRead = units.headersNotRead;
+    for (const UnitJob& job : units.jobs) {
         if (!job.clean) report.headersWithErrors[job.error].push_back(job.header);
     }
-    report.functions = secondSetFunctions(jobs, first.functionNames, *first.exports, first.systemDlls);
+    report.functions = secondSetFunctions(units.jobs, first.functionNames, *first.exports, first.systemDlls);
 
-    const std::set<std::string> topLevel(headers.begin(), headers.end());
+    const std::set<std::string> topLevel(units.headers.begin(), units.headers.end());
     std::vector<SeveralDefinitions> several;
-    const std::map<std::string, TypeCandidate> types = chosenTypes(jobs, topLevel, several);
-    const ConstantsResult constants = constantLines(constantsOfUnits(jobs), topLevel);
+    const std::map<std::string, TypeCandidate> types = chosenTypes(units.jobs, topLevel, several);
+    const ConstantsResult constants = constantLines(constantsOfUnits(units.jobs), topLevel);
     report.audit = auditSecondSet(*first.constants, constants.lines, *first.types, *first.typeCandidates, types);
     return report;
 }

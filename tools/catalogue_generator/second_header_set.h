@@ -89,10 +89,19 @@ struct SecondSetReport {
     SecondSetAudit audit;
 };
 
-// Parses the set's headers as runUnits does (its C runtime searched before them, a precompiled
-// windows.h written to precompiledPath) and gives its functions and its audit against the first set.
-SecondSetReport readSecondHeaderSet(const std::string& folder, const SecondHeaderFolders& folders, const std::string& resourceDir,
-                                    const std::string& precompiledPath, const FirstSetResults& first);
+// The set's headers parsed as runUnits parses them, its C runtime searched before them and a
+// precompiled windows.h written to precompiledPath. Nothing of it depends on the first set, so it
+// may run while the first set's units do.
+struct SecondSetUnits {
+    std::vector<std::string> headers;
+    std::vector<std::string> headersNotRead;
+    std::vector<UnitJob> jobs;
+};
+SecondSetUnits parseSecondHeaderSet(const SecondHeaderFolders& folders, const std::string& resourceDir,
+                                    const std::string& precompiledPath);
+
+// The set's functions and its audit against the first set.
+SecondSetReport secondSetReport(const std::string& folder, SecondSetUnits& units, const FirstSetResults& first);
 
 // The summary's section on the second set; without a report, that there was none.
 std::string secondSetSummary(const std::optional<SecondSetReport>& report, const std::string& folderGiven);

@@ -90,7 +90,8 @@ protected:
                                        &firstConstants, &firstTypeLines, &firstTypes};
         const std::optional<SecondHeaderFolders> folders = secondHeaderFolders(second.string());
         ASSERT_TRUE(folders);
-        report = readSecondHeaderSet(second.string(), *folders, VIEWER_CLANG_RESOURCE_DIR, (root / "second.pch").string(), firstSet);
+        SecondSetUnits units = parseSecondHeaderSet(*folders, VIEWER_CLANG_RESOURCE_DIR, (root / "second.pch").string());
+        report = secondSetReport(second.string(), units, firstSet);
         lines = report.functions.apis.lines;
         sortAndKeepFirst(lines);
     }
