@@ -205,6 +205,9 @@ const char* const indirectFunctionLines[] = {
     "DrawCaptionTemp|user32,A,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l,p7.l",
     "DrawCaptionTempW|user32,,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l,p7.l",
     "AllocateAndGetTcpTableFromStack|iphlpapi,,ppTcpTable.l,bOrder.l,heap.l,flags.l",
+    // Declared by its header only for C++; a reference parameter (const RectF&, const PointF&) is a pointer.
+    "GdipMeasureCharacterRanges|gdiplus,,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l,p7.l,p8.l",
+    "GdipEnumerateMetafileDestPoint|gdiplus,,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l",
 };
 
 // The data file's line of the entry that an expected line names.

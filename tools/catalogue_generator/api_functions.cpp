@@ -16,6 +16,7 @@ const char* originText(FunctionOrigin origin)
     case FunctionOrigin::Intrinsic: return "declared cdecl, inline or as an intrinsic; the import is stdcall";
     case FunctionOrigin::Renamed: return "renamed by a macro, parameters of the function it names";
     case FunctionOrigin::FunctionMacro: return "function-like macro, one 32-bit slot per macro parameter";
+    case FunctionOrigin::CplusplusOnly: return "declared only for C++ (a reference parameter as a pointer)";
     case FunctionOrigin::Prototype: break;
     }
     return "stdcall prototype";
@@ -179,6 +180,8 @@ bool parameterSlots(CXType declared, const std::string& name, std::vector<Slot>&
     const CXType type = clang_getCanonicalType(declared);
     switch (type.kind) {
     case CXType_Pointer:
+    case CXType_LValueReference:
+    case CXType_RValueReference:
     case CXType_BlockPointer:
     case CXType_ConstantArray:
     case CXType_IncompleteArray:
@@ -216,6 +219,8 @@ bool isMarshallingHelper(const std::string& name)
 {
     return std::any_of(std::begin(helperSuffixes), std::end(helperSuffixes), [&](const char* tail) { return endsWith(name, tail); });
 }
+
+}  // namespace
 
 FunctionCandidate describeFunction(CXCursor cursor, const std::string& name)
 {
@@ -261,6 +266,8 @@ FunctionCandidate describeFunction(CXCursor cursor, const std::string& name)
     }
     return candidate;
 }
+
+namespace {
 
 struct FunctionVisit {
     const ParsedUnit* parsed;

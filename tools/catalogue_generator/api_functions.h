@@ -24,6 +24,7 @@ enum class FunctionOrigin {
     Intrinsic,           // declared cdecl, inline or as an intrinsic; the import is stdcall
     Renamed,             // a macro renames it to a declared function (psapi's K32..., _Interlocked...)
     FunctionMacro,       // a function-like macro: one 32-bit slot per macro parameter
+    CplusplusOnly,       // a stdcall prototype that its header declares only for C++
 };
 
 extern const char* const notStdcallReason;
@@ -39,6 +40,10 @@ struct FunctionCandidate {
     std::string header;           // the top-level header it was declared through
     std::string declaredIn;       // the file that declares it: "commctrl.h", "gdiplus/gdiplusflat.h"
 };
+
+// A function declaration's parameters and stack bytes, or the reason it cannot be used; a C++
+// reference is passed as the pointer it is.
+FunctionCandidate describeFunction(CXCursor cursor, const std::string& name);
 
 // Every function declared in the given top-level headers of the unit, first declaration only.
 void collectFunctions(const ParsedUnit& parsed, const std::set<std::string>& headers, const std::string& includeDir,

@@ -8,8 +8,6 @@
 #include <functional>
 #include <thread>
 
-namespace {
-
 void runInParallel(std::size_t count, const std::function<void(std::size_t)>& task)
 {
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
@@ -22,6 +20,8 @@ void runInParallel(std::size_t count, const std::function<void(std::size_t)>& ta
     }
     for (std::thread& worker : workers) worker.join();
 }
+
+namespace {
 
 // A planning parse finds the header's macros and whether it parses cleanly; a clean one is parsed
 // again with its macros' evaluations appended. A header with errors gives its functions only (the

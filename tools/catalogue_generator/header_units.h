@@ -2,6 +2,7 @@
 // Every header in a translation unit of its own: windows.h, the prerequisites the header needs,
 // the header. Constants and types are taken only from units that parse without errors.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -31,6 +32,9 @@ struct UnitJob {
     std::map<std::string, MacroValue> values;
     std::vector<TypeMacro> typeMacros;  // macros that name a structure in the unit's view
 };
+
+// Runs task(0) ... task(count - 1) on as many threads as the machine has cores.
+void runInParallel(std::size_t count, const std::function<void(std::size_t)>& task);
 
 // windows.h first, then the others in order; each parsed after a precompiled windows.h written to
 // precompiledPath (removed again), in parallel. A header that fails is tried after prerequisites.

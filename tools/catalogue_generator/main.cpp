@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "tools/catalogue_generator/case_collisions.h"
+#include "tools/catalogue_generator/cplusplus_units.h"
 #include "tools/catalogue_generator/dll_exports.h"
 #include "tools/catalogue_generator/header_units.h"
 #include "tools/catalogue_generator/second_header_set.h"
@@ -190,6 +191,10 @@ int main(int argc, char** argv)
         for (const auto& [name, candidate] : job.types) unreachedTypes.insert(name);
     }
     addMacroFunctions(functionMacros, objectMacros, exports, functions);
+    const std::string cplusplusPrecompiledPath =
+        (std::filesystem::temp_directory_path() / ("catalogue_windows_cplusplus_" + std::to_string(getpid()) + ".pch")).string();
+    const CplusplusDeclarations cplusplusDeclarations = readCplusplusUnits(settings, jobs, functions, cplusplusPrecompiledPath);
+    const CplusplusFunctions cplusplusFunctions = addCplusplusFunctions(cplusplusDeclarations, exports, functions);
     std::vector<SeveralDefinitions> severalTypes;
     std::map<std::string, TypeCandidate> types = chosenTypes(jobs, topLevel, severalTypes);
     const PlainNames plainNames = addPlainNameTypes(jobs, topLevel, types);
@@ -290,6 +295,7 @@ int main(int argc, char** argv)
         summary << "System DLLs: " << (options.systemDllsDir.empty() ? std::string("none given") : options.systemDllsDir + " not found")
                 << "; only the import libraries prove functions\n";
     }
+    summary << cplusplusSummary(cplusplusDeclarations, cplusplusFunctions);
     printCounts(summary, "Functions left out:", apis.leftOut);
     printCounts(summary, "Types left out:", typeResult.leftOut);
     printCounts(summary, "Constants left out (macros):", constants.leftOut);

@@ -16,6 +16,7 @@ struct ParseSettings {
     std::string precompiledBase;
     // A C runtime's headers, searched before includeDir (Wine's msvcrt); empty: the compiler's own.
     std::string runtimeIncludeDir = {};
+    bool cplusplus = false;  // read as C++ (as MinGW-w64's g++ does by default) instead of C
 };
 
 struct ParsedUnit {
