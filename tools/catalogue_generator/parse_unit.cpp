@@ -71,7 +71,8 @@ std::string errorKind(const std::string& message)
 std::vector<std::string> parserArguments(const ParseSettings& settings, const std::string& resourceInclude)
 {
     // The ANSI view of the headers as a 32-bit MinGW-w64 program sees them, C (or C++ with g++'s
-    // default standard), no UNICODE; MinGW-w64's gcc accepts Microsoft's unnamed members of a named structure type by default.
+    // default standard), no UNICODE; MinGW-w64's gcc accepts Microsoft's unnamed members of a
+    // named structure type by default.
     std::vector<std::string> arguments = {
         "-x", settings.cplusplus ? "c++" : "c", settings.cplusplus ? "-std=gnu++17" : "-std=gnu11",
         "--target=i686-w64-mingw32", "-fms-extensions",
