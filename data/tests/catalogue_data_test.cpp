@@ -243,6 +243,30 @@ TEST(CatalogueData, EnumeratorsAreConstants)
     for (const std::string line : enumeratorLines) EXPECT_EQ(lineOfName(Category::Const, line), line);
 }
 
+// Lines of headers that parse only after another header (wsdbase.h after winsock2.h, wsdtypes.h
+// through wsdhost.h) or with what a program defines to include them (SECURITY_WIN32, MPR50, an
+// API version of wsman.h).
+const char* const headersReadAsProgramsReadThem[] = {
+    "NameSamCompatible|2",
+    "NEGOSSP_NAME_A|\"Negotiate\"",
+    "MS_ROUTER_VERSION|&H500",
+    "WSMAN_FLAG_AUTH_BASIC|&H8",
+    "WSD_CONFIG_MAX_INBOUND_MESSAGE_SIZE|1",
+    "WSD_PT_UDP|&H1",
+};
+const char* const typesOfHeadersReadAsProgramsReadThem[] = {
+    "WSD_CONFIG_PARAM|configParamType.l,pConfigData.l,dwConfigDataSize.l",
+    "WSD_SOAP_FAULT_CODE|Value.l,Subcode.l",
+    "IP_LOCAL_BINDING|Address.l,Mask.l",
+    "WSMAN_DATA_TEXT|bufferLength.l,buffer.l",
+};
+
+TEST(CatalogueData, HeadersAreReadAsAProgramReadsThem)
+{
+    for (const std::string line : headersReadAsProgramsReadThem) EXPECT_EQ(lineOfName(Category::Const, line), line);
+    for (const std::string line : typesOfHeadersReadAsProgramsReadThem) EXPECT_EQ(lineOfName(Category::Types, line), line);
+}
+
 // Two entries must never import one export of one library (FooA listed both as Foo with the
 // alias A and under its full name). A W form comes from the A form's library and, where it takes
 // as many slots (GetStringTypeA has a Locale more, StrFormatByteSizeW a 64-bit size), the same

@@ -346,9 +346,11 @@ CheckReport checkGroup(const GroupWork& work, const Compilation& compilation)
     return group.report;
 }
 
-std::vector<std::string> baseArguments(const CheckSettings& settings, const std::filesystem::path& precompiledFolder)
+std::vector<std::string> baseArguments(const CheckSettings& settings, const std::vector<UnitDefinition>& definitions,
+                                       const std::filesystem::path& precompiledFolder)
 {
     std::vector<std::string> arguments = {"-std=gnu11", "-w", "-ftrack-macro-expansion=0", "-fdiagnostics-plain-output"};
+    for (const UnitDefinition& definition : definitions) arguments.push_back("-D" + definition.name + "=" + definition.value);
     if (!precompiledFolder.empty()) arguments.insert(arguments.end(), {"-I", precompiledFolder.string()});
     for (const std::string& folder : settings.includeFolders) {
         arguments.insert(arguments.end(), {"-I", std::filesystem::absolute(folder).string()});
@@ -359,14 +361,14 @@ std::vector<std::string> baseArguments(const CheckSettings& settings, const std:
 // windows.h once for every unit: a precompiled copy in a folder searched first. A later
 // #include <windows.h> from another header finds this folder's windows.h, which passes on to the
 // real one (whose guard is then set).
-bool precompileWindowsHeader(const CheckSettings& settings, const std::filesystem::path& workFolder,
-                             const std::filesystem::path& precompiledFolder)
+bool precompileWindowsHeader(const CheckSettings& settings, const std::vector<UnitDefinition>& definitions,
+                             const std::filesystem::path& workFolder, const std::filesystem::path& precompiledFolder)
 {
     std::filesystem::create_directories(precompiledFolder);
     const std::filesystem::path source = workFolder / "precompiled_windows.h";
     writeWholeFile(source, "#include <windows.h>\n");
     writeWholeFile(precompiledFolder / "windows.h", "#include_next <windows.h>\n");
-    std::vector<std::string> arguments = baseArguments(settings, {});
+    std::vector<std::string> arguments = baseArguments(settings, definitions, {});
     arguments.insert(arguments.end(), {"-x", "c-header", "-o", (precompiledFolder / "windows.h.gch").string(), source.string()});
     const CompilerRun run = runProgram(settings.compiler, arguments, workFolder, workFolder / "precompiled_windows.log");
     if (run.exitCode != 0) std::filesystem::remove(precompiledFolder / "windows.h.gch");
@@ -419,8 +421,10 @@ CheckReport checkCatalogue(const CatalogueInputs& inputs, const CheckSettings& s
     std::filesystem::create_directories(compilation.unitFolder);
     const std::filesystem::path precompiledFolder = workFolder / "precompiled";
     std::filesystem::remove_all(precompiledFolder);
-    total.precompiledHeaderUsed = settings.precompiledHeader && precompileWindowsHeader(settings, workFolder, precompiledFolder);
-    compilation.arguments = baseArguments(settings, total.precompiledHeaderUsed ? precompiledFolder : std::filesystem::path());
+    total.precompiledHeaderUsed =
+        settings.precompiledHeader && precompileWindowsHeader(settings, inputs.definitions, workFolder, precompiledFolder);
+    compilation.arguments =
+        baseArguments(settings, inputs.definitions, total.precompiledHeaderUsed ? precompiledFolder : std::filesystem::path());
 
     std::vector<CheckReport> parts(order.size());
     std::atomic<std::size_t> next{0};

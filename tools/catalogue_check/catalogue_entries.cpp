@@ -259,6 +259,10 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
         if (line.empty()) continue;
         const std::vector<std::string_view> fields = splitAll(line, '|');
         if (fields.size() < 3) continue;
+        if (fields[0] == "define") {
+            inputs.definitions.push_back({std::string(fields[1]), std::string(fields[2])});
+            continue;
+        }
         Origin origin;
         for (const std::string_view header : splitAll(fields[2], ',')) {
             if (!header.empty()) origin.headers.emplace_back(header);

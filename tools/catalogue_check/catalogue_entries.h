@@ -45,7 +45,14 @@ struct CatalogueDifference {
     std::string compilerValue;
 };
 
+// A macro that the generator defined in every unit before windows.h, so every unit of the check does.
+struct UnitDefinition {
+    std::string name;
+    std::string value;  // empty: defined as #define NAME defines it
+};
+
 struct CatalogueInputs {
+    std::vector<UnitDefinition> definitions;
     std::vector<CheckEntry> entries;
     std::vector<CatalogueDifference> differences;
     std::size_t originsWithoutEntry = 0;

@@ -57,9 +57,11 @@ bool writeDataFile(const std::string& path, const std::vector<DataLine>& lines)
     return static_cast<bool>(out);
 }
 
-bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& constants, const std::vector<DataLine>& types)
+bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& definitions, const std::vector<DataLine>& constants,
+                      const std::vector<DataLine>& types)
 {
     std::string text;
+    for (const DataLine& line : definitions) text += "define|" + line.name + "|" + line.definition + "\n";
     for (const DataLine& line : constants) text += (line.isEnumerator ? "enum|" : "const|") + line.name + "|" + line.origin + "\n";
     for (const DataLine& line : types) text += "type|" + line.name + "|" + line.origin + "|" + line.designators + "\n";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -32,5 +32,7 @@ bool writeDataFile(const std::string& path, const std::vector<DataLine>& lines);
 
 // The origins of constants and types for the compiler check, one line an entry:
 // "const|NAME|HEADERS" (a macro), "enum|NAME|HEADERS" (an enumerator) or
-// "type|NAME|HEADERS|DESIGNATORS".
-bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& constants, const std::vector<DataLine>& types);
+// "type|NAME|HEADERS|DESIGNATORS"; before them "define|NAME|VALUE" for each macro that every unit
+// defines before windows.h (definitions: name and value).
+bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& definitions, const std::vector<DataLine>& constants,
+                      const std::vector<DataLine>& types);

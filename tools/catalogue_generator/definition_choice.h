@@ -45,6 +45,6 @@ bool isSupersededHeader(const std::string& header);
 std::string definitionRuleText();
 
 // "HEADERS" of catalogue_origins.txt: the prerequisites, the unit header, then the file the entry
-// is written in when that is another top-level header. An entry of windows.h's unit names the
+// is written in when that is another header of topLevel. An entry of windows.h's unit names the
 // top-level header it is written in (windows.h when it is written in none).
 std::string originHeaders(const Definition& definition, const std::set<std::string>& topLevel);

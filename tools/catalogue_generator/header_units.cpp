@@ -103,7 +103,9 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
             const MissingDeclaration missing = missingDeclaration(job.errorText);
             std::size_t helper = 0;
             if (!missing.header.empty() && jobOfHeader.count(missing.header)) helper = jobOfHeader.at(missing.header);
-            if (!helper && declaringJob.count(missing.name)) helper = declaringJob.at(missing.name);
+            // A name that windows.h declares is not what the header lacks (the error is about another one).
+            const bool inBase = jobs.front().declared.count(missing.name) != 0;
+            if (!helper && !inBase && declaringJob.count(missing.name)) helper = declaringJob.at(missing.name);
             if (!helper || helper == i || !jobs[helper].clean) continue;
             const UnitJob& prerequisite = jobs[helper];
             if (std::find(job.prerequisites.begin(), job.prerequisites.end(), prerequisite.header) != job.prerequisites.end()) continue;
@@ -178,6 +180,15 @@ std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<s
     return jobs;
 }
 
+
+std::set<std::string> parsingHeaders(const std::vector<UnitJob>& jobs)
+{
+    std::set<std::string> headers;
+    for (const UnitJob& job : jobs) {
+        if (job.clean) headers.insert(job.header);
+    }
+    return headers;
+}
 
 std::vector<UnitConstants> constantsOfUnits(std::vector<UnitJob>& jobs)
 {

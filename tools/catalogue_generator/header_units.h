@@ -41,6 +41,10 @@ void runInParallel(std::size_t count, const std::function<void(std::size_t)>& ta
 std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<std::string>& headers,
                               const std::string& precompiledPath);
 
+// The headers an origin may name beside its unit's: those that parse in units of their own. One
+// that does not may have no include guard (wsdtypes.h), and a program cannot include it twice.
+std::set<std::string> parsingHeaders(const std::vector<UnitJob>& jobs);
+
 // The constants of the clean units, windows.h's first.
 std::vector<UnitConstants> constantsOfUnits(std::vector<UnitJob>& jobs);
 

@@ -66,5 +66,5 @@ struct ConstantsResult {
 
 // Units in order, windows.h's first; a name that several units give, as a macro or an enumerator,
 // is chosen by chooseDefinition. An enumerator that a macro of its own unit hides is not one of
-// them. topLevel: the headers that have units of their own.
+// them. topLevel: the headers that parse in units of their own.
 ConstantsResult constantLines(const std::vector<UnitConstants>& units, const std::set<std::string>& topLevel);

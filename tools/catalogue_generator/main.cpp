@@ -23,6 +23,7 @@
 #include "tools/catalogue_generator/dll_exports.h"
 #include "tools/catalogue_generator/header_units.h"
 #include "tools/catalogue_generator/second_header_set.h"
+#include "tools/catalogue_generator/unit_definitions.h"
 
 namespace {
 
@@ -151,7 +152,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
-    const ParseSettings settings{options.includeDir, options.resourceDir, ""};
+    ParseSettings settings{options.includeDir, options.resourceDir, ""};
+    settings.definitions = unitDefinitions();
+    std::vector<DataLine> definitionLines;
+    for (const UnitDefinition& definition : settings.definitions) definitionLines.push_back({definition.name, definition.value, ""});
 
     int libraryCount = 0;
     const ExportIndex exports = readExports(options.librariesDir, libraryCount);
@@ -166,10 +170,10 @@ int main(int argc, char** argv)
     }
 
     const std::vector<std::string> headers = topLevelHeaders(options.includeDir);
-    const std::set<std::string> topLevel(headers.begin(), headers.end());
     const std::string precompiledPath =
         (std::filesystem::temp_directory_path() / ("catalogue_windows_" + std::to_string(getpid()) + ".pch")).string();
     std::vector<UnitJob> jobs = runUnits(settings, headers, precompiledPath);
+    const std::set<std::string> topLevel = parsingHeaders(jobs);
 
     std::map<std::string, FunctionCandidate> functions;
     std::vector<MacroDefinition> objectMacros;
@@ -249,7 +253,7 @@ int main(int argc, char** argv)
     const std::filesystem::path out(options.outDir);
     if (!writeDataFile((out / "Apis.txt").string(), apis.lines) || !writeDataFile((out / "Types.txt").string(), typeResult.lines) ||
         !writeDataFile((out / "Constants.txt").string(), constants.lines) ||
-        !writeOriginsFile((out / originsFileName).string(), constants.lines, typeResult.lines)) {
+        !writeOriginsFile((out / originsFileName).string(), definitionLines, constants.lines, typeResult.lines)) {
         std::cerr << "catalogue_generator: cannot write the data files into " << options.outDir << "\n";
         return 1;
     }
@@ -264,6 +268,11 @@ int main(int argc, char** argv)
     for (const auto& [kind, failing] : headersWithErrors) unitsWithErrors += failing.size();
     summary << "Headers: " << headers.size() << " top-level, each in a unit of its own after windows.h; " << unitsWithErrors
             << " do not parse and give functions only; " << libraryCount << " system import libraries read\n";
+    summary << "Defined in every unit before windows.h, as a program defines them to include a header:";
+    for (const UnitDefinition& definition : settings.definitions) {
+        summary << " " << definition.name << (definition.value.empty() ? "" : "=" + definition.value);
+    }
+    summary << "\n";
     summary << "Headers not read (not 32-bit Windows):";
     for (const std::string& header : headersNotRead(options.includeDir)) summary << " " << header;
     summary << "\n";

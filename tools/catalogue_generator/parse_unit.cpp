@@ -81,6 +81,7 @@ std::vector<std::string> parserArguments(const ParseSettings& settings, const st
     };
     if (!settings.runtimeIncludeDir.empty()) arguments.insert(arguments.end(), {"-isystem", settings.runtimeIncludeDir});
     arguments.insert(arguments.end(), {"-isystem", settings.includeDir, "-ferror-limit=0", "-w", "-Wno-everything"});
+    for (const UnitDefinition& definition : settings.definitions) arguments.push_back("-D" + definition.name + "=" + definition.value);
     if (!settings.precompiledBase.empty()) {
         arguments.push_back("-include-pch");
         arguments.push_back(settings.precompiledBase);
@@ -121,8 +122,9 @@ std::string includeText(const std::vector<std::string>& headers)
     return text;
 }
 
-ParsedUnit parseUnit(const ParseSettings& settings, const std::vector<std::string>& headers,
-                     const std::string& extraText, bool keepMacros)
+namespace {
+
+ParsedUnit parseUnitText(const ParseSettings& settings, const std::string& text, bool keepMacros)
 {
     ParsedUnit parsed;
     // With windows.h precompiled, its declarations stay out of every visit of the unit.
@@ -130,7 +132,7 @@ ParsedUnit parseUnit(const ParseSettings& settings, const std::vector<std::strin
     parsed.index = clang_createIndex(onlyLocalDeclarations, 0);
     unsigned options = commonParseOptions;
     if (keepMacros) options |= CXTranslationUnit_DetailedPreprocessingRecord;
-    parsed.unit = parseText(parsed.index, settings, includeText(headers) + extraText, options);
+    parsed.unit = parseText(parsed.index, settings, text, options);
     if (!parsed.unit) return parsed;
 
     InclusionVisit visit{&parsed, settings.includeDir};
@@ -161,6 +163,22 @@ ParsedUnit parseUnit(const ParseSettings& settings, const std::vector<std::strin
     return parsed;
 }
 
+}  // namespace
+
+ParsedUnit parseUnit(const ParseSettings& settings, const std::vector<std::string>& headers,
+                     const std::string& extraText, bool keepMacros)
+{
+    return parseUnitText(settings, includeText(headers) + extraText, keepMacros);
+}
+
+ParsedUnit parseHeaderAlone(const ParseSettings& settings, const std::string& header, const std::string& extraText,
+                            bool keepMacros)
+{
+    ParseSettings alone = settings;
+    alone.precompiledBase.clear();
+    return parseUnitText(alone, "#include <" + header + ">\n" + extraText, keepMacros);
+}
+
 void disposeUnit(ParsedUnit& parsed)
 {
     if (parsed.unit) clang_disposeTranslationUnit(parsed.unit);
@@ -189,6 +207,21 @@ CXChildVisitResult visitDeclared(CXCursor cursor, CXCursor, CXClientData data)
     const std::string name = cursorSpelling(cursor);
     if (!name.empty() && name.find(' ') == std::string::npos) visit.names.emplace(name, definingHeader(*visit.includeDir, cursor));
     return kind == CXCursor_EnumDecl ? CXChildVisit_Recurse : CXChildVisit_Continue;
+}
+
+// C's keywords, which an error quotes beside the name it is about.
+constexpr const char* cKeywords[] = {
+    "auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else", "enum", "extern",
+    "float", "for", "goto", "if", "inline", "int", "long", "register", "restrict", "return", "short", "signed",
+    "sizeof", "static", "struct", "switch", "typedef", "union", "unsigned", "void", "volatile", "while",
+    "_Alignas", "_Alignof", "_Atomic", "_Bool", "_Complex", "_Generic", "_Imaginary", "_Noreturn", "_Static_assert",
+    "_Thread_local",
+};
+
+bool isKeyword(const std::string& text)
+{
+    return std::find_if(std::begin(cKeywords), std::end(cKeywords), [&](const char* keyword) { return text == keyword; }) !=
+           std::end(cKeywords);
 }
 
 bool isIdentifierText(const std::string& text)
@@ -225,15 +258,21 @@ MissingDeclaration missingDeclaration(const std::string& errorText)
             return missing;
         }
     }
-    // "unknown type name 'PROPSHEETPAGE'", "field has incomplete type 'struct _FOO'"
-    const std::size_t open = errorText.find('\'');
-    const std::size_t close = open == std::string::npos ? open : errorText.find('\'', open + 1);
-    if (close == std::string::npos) return missing;
-    std::string quoted = errorText.substr(open + 1, close - open - 1);
-    for (const char* tag : {"struct ", "union ", "enum "}) {
-        if (quoted.compare(0, std::string(tag).size(), tag) == 0) quoted = quoted.substr(std::string(tag).size());
+    // The name the error is about: "unknown type name 'PROPSHEETPAGE'", "field has incomplete type
+    // 'struct _FOO'", "must use 'struct' tag to refer to type 'SOCKADDR_STORAGE'".
+    for (std::size_t open = errorText.find('\''); open != std::string::npos; open = errorText.find('\'', open + 1)) {
+        const std::size_t close = errorText.find('\'', open + 1);
+        if (close == std::string::npos) break;
+        std::string quoted = errorText.substr(open + 1, close - open - 1);
+        open = close;
+        for (const char* tag : {"struct ", "union ", "enum "}) {
+            if (quoted.compare(0, std::string(tag).size(), tag) == 0) quoted = quoted.substr(std::string(tag).size());
+        }
+        if (isIdentifierText(quoted) && !isKeyword(quoted)) {
+            missing.name = quoted;
+            break;
+        }
     }
-    if (isIdentifierText(quoted)) missing.name = quoted;
     return missing;
 }
 

@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+// A macro that every unit defines before windows.h, as a program's compiler command line does.
+struct UnitDefinition {
+    std::string name;
+    std::string value;  // empty: defined as #define NAME defines it
+};
+
 struct ParseSettings {
     std::string includeDir;   // the Windows headers
     std::string resourceDir;  // the compiler's own headers (stddef.h, ...)
@@ -17,6 +23,7 @@ struct ParseSettings {
     // A C runtime's headers, searched before includeDir (Wine's msvcrt); empty: the compiler's own.
     std::string runtimeIncludeDir = {};
     bool cplusplus = false;  // read as C++ (as MinGW-w64's g++ does by default) instead of C
+    std::vector<UnitDefinition> definitions = {};
 };
 
 struct ParsedUnit {
@@ -38,6 +45,9 @@ extern const char* const unitFileName;
 // Parses windows.h, then each header in order, then extraText; the main file is never on disk.
 ParsedUnit parseUnit(const ParseSettings& settings, const std::vector<std::string>& headers,
                      const std::string& extraText, bool keepMacros);
+// Parses one header alone, without windows.h, then extraText.
+ParsedUnit parseHeaderAlone(const ParseSettings& settings, const std::string& header, const std::string& extraText,
+                            bool keepMacros);
 void disposeUnit(ParsedUnit& parsed);
 
 // Writes windows.h as a precompiled header for settings.precompiledBase; false when it cannot.
@@ -49,7 +59,8 @@ std::map<std::string, std::string> declaredNames(const ParsedUnit& parsed, const
                                                  const std::string& includeDir);
 
 // What a header's first error suggests to include before it: a header the message names, else the
-// name it quotes (for the caller to look up); both empty when it suggests nothing.
+// name it is about (for the caller to look up): the first quoted identifier that is no keyword, a
+// tag's type without the tag; both empty when it suggests nothing.
 struct MissingDeclaration {
     std::string header;
     std::string name;

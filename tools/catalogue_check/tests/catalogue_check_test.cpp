@@ -97,10 +97,16 @@ TEST(CatalogueInputs, EntriesWithTheirOriginsAndTheFilesOwnFaults)
     const std::string types =
         "T|a.l,pad_4(0 TO 3).b,q.d\r\nCASE|flags.l,Flags.l\r\nCOUNT|a.l,b.l\r\nOLD|a.l,b.b\r\n";
     const std::string origins =
+        "define|SECURITY_WIN32|\ndefine|NTDDI_VERSION|0x0A00000B\n"
         "const|A|first.h,second.h\nconst|B|second.h\nenum|E|e.h\nconst|BAD|second.h\nconst|UNUSED|x.h\n"
         "type|T|t.h|a,,u.QuadPart+4\ntype|CASE|t.h|flags,Flags\ntype|COUNT|t.h|a\ntype|OLD|t.h\n";
     const CatalogueInputs inputs = readCatalogueInputs(constants, types, origins);
 
+    ASSERT_EQ(inputs.definitions.size(), 2u);
+    EXPECT_EQ(inputs.definitions[0].name, "SECURITY_WIN32");
+    EXPECT_EQ(inputs.definitions[0].value, "");
+    EXPECT_EQ(inputs.definitions[1].name, "NTDDI_VERSION");
+    EXPECT_EQ(inputs.definitions[1].value, "0x0A00000B");
     ASSERT_EQ(inputs.entries.size(), 5u);
     const CheckEntry& a = inputs.entries[0];
     EXPECT_EQ(a.kind, EntryKind::Number);
@@ -238,7 +244,9 @@ protected:
                "enum { FIXTURE_KIND_LOW = -1, FIXTURE_KIND_HIGH = 0xFFFFFFFF };\n"
                "typedef struct { BYTE c; DWORD n; } FIXTURE_ITEMA;\n"
                "typedef struct { WCHAR c; DWORD n; } FIXTURE_ITEMW;\n"
-               "#define FIXTURE_ITEM __MINGW_NAME_AW(FIXTURE_ITEM)\n");
+               "#define FIXTURE_ITEM __MINGW_NAME_AW(FIXTURE_ITEM)\n"
+               "#ifndef FIXTURE_INCLUDER\n#error define FIXTURE_INCLUDER to include this header\n#endif\n"
+               "#define FIXTURE_DEFINED_LEVEL (FIXTURE_LEVEL + 1)\n");
         header("kivchk_first.h", "#define FIXTURE_BASE 0x100\n#define FIXTURE_SHARED 1\n");
         header("kivchk_second.h", "#define FIXTURE_SHARED 2\n#define FIXTURE_DERIVED (FIXTURE_BASE + 1)\n");
         header("kivchk_broken.h", "#define FIXTURE_BROKEN 1\nfixture_no_type broken;\n");
@@ -248,13 +256,14 @@ protected:
             "FIXTURE_WINDOW|&HFFFF\r\nFIXTURE_TEXT|\"Software\\Fixture\"\r\nFIXTURE_TEXT_WRONG|\"abc\"\r\n"
             "FIXTURE_WIDE_TEXT|\"abc\"\r\nFIXTURE_UNDEFINED|1\r\nFIXTURE_SHARED|2\r\nFIXTURE_DERIVED|&H101\r\n"
             "FIXTURE_BROKEN|1\r\nMAX_PATH|260\r\nFIXTURE_KIND_RIGHT|&H20\r\nFIXTURE_KIND_WRONG|&H20\r\n"
-            "FIXTURE_KIND_LOW|-1\r\nFIXTURE_KIND_HIGH|&HFFFFFFFF\r\n";
+            "FIXTURE_KIND_LOW|-1\r\nFIXTURE_KIND_HIGH|&HFFFFFFFF\r\nFIXTURE_DEFINED_LEVEL|&H21\r\n";
         const std::string types =
             "FIXTURE_RIGHT_TYPE|a.l,pad_4(0 TO 3).b,b.d\r\nFIXTURE_WRONG_TYPE|a.l,b.d\r\n"
             "FIXTURE_QUAD|LowPart.l,HighPart.l\r\nfixture_tag|x.b,pad_1.b,y.WORD\r\nFIXTURE_NO_TYPE|a.l\r\n"
             "FIXTURE_DECLARED|a.l\r\nFIXTURE_BAD_MEMBER|a.l,pad_4(0 TO 3).b,c.d\r\nFIXTURE_GAP|a.l,q_lo.l,q_hi.l\r\n"
             "FIXTURE_NUMBERS|f.l,n.SINGLE,d.d,one.SINGLE,pad_20(0 TO 3).b\r\nFIXTURE_ITEM|c.b,pad_1(0 TO 2).b,n.l\r\n";
         const std::string origins =
+            "define|FIXTURE_INCLUDER|\ndefine|FIXTURE_LEVEL|0x20\n"
             "const|FIXTURE_RIGHT|kivchk_fixture.h\nconst|FIXTURE_WRONG|kivchk_fixture.h\n"
             "const|FIXTURE_NEGATIVE|kivchk_fixture.h\nconst|FIXTURE_WIDE|kivchk_fixture.h\n"
             "const|FIXTURE_FLOAT|kivchk_fixture.h\nconst|FIXTURE_WINDOW|kivchk_fixture.h\n"
@@ -264,6 +273,7 @@ protected:
             "const|FIXTURE_BROKEN|kivchk_broken.h\nconst|MAX_PATH|\n"
             "enum|FIXTURE_KIND_RIGHT|kivchk_fixture.h\nenum|FIXTURE_KIND_WRONG|kivchk_fixture.h\n"
             "enum|FIXTURE_KIND_LOW|kivchk_fixture.h\nenum|FIXTURE_KIND_HIGH|kivchk_fixture.h\n"
+            "const|FIXTURE_DEFINED_LEVEL|kivchk_fixture.h\n"
             "type|FIXTURE_RIGHT_TYPE|kivchk_fixture.h|a,,b\ntype|FIXTURE_WRONG_TYPE|kivchk_fixture.h|a,b\n"
             "type|FIXTURE_QUAD|kivchk_fixture.h|QuadPart+0,u.High\ntype|fixture_tag|kivchk_fixture.h|x,,y\n"
             "type|FIXTURE_NO_TYPE|kivchk_fixture.h|a\ntype|FIXTURE_DECLARED|kivchk_fixture.h|a\n"
@@ -307,7 +317,7 @@ TEST_F(FixtureCheck, EveryWrongValueAndLayoutIsReportedWithBothValues)
     std::sort(lines.begin(), lines.end());
     const std::vector<std::string> expected = {
         "FIXTURE_BAD_MEMBER.c|kivchk_fixture.h|catalogue: nope: offset 8, size 8|compiler: error: "
-        "'kivchk_t_20' {aka 'FIXTURE_BAD_MEMBER'} has no member named 'nope'",
+        "'kivchk_t_21' {aka 'FIXTURE_BAD_MEMBER'} has no member named 'nope'",
         "FIXTURE_FLOAT|kivchk_fixture.h|catalogue: 1|compiler: not an integer",
         "FIXTURE_GAP.q_hi|kivchk_fixture.h|catalogue: q+4: offset 8, size 4|compiler: q+4: offset 12 (the C member's size 8)",
         "FIXTURE_GAP.q_lo|kivchk_fixture.h|catalogue: q+0: offset 4, size 4|compiler: q+0: offset 8 (the C member's size 8)",
@@ -330,11 +340,11 @@ TEST_F(FixtureCheck, EveryWrongValueAndLayoutIsReportedWithBothValues)
 TEST_F(FixtureCheck, RightEntriesPassAndUnreachableOnesAreCountedWithTheirReason)
 {
     // Right: RIGHT, NEGATIVE, WINDOW, SHARED (its own header's 2, not the first header's 1),
-    // DERIVED (the base of its prerequisite), MAX_PATH (windows.h alone), the enumerators
-    // KIND_RIGHT, KIND_LOW and KIND_HIGH (of an enum of type long long); wrong: WRONG, WIDE,
-    // FLOAT, UNDEFINED, KIND_WRONG. FIXTURE_ITEM, the plain name of an A and W pair, is a macro
-    // that names the A form.
-    EXPECT_EQ(report->numbersChecked, 14u);
+    // DERIVED (the base of its prerequisite), MAX_PATH (windows.h alone), DEFINED_LEVEL (of the
+    // origins' definitions), the enumerators KIND_RIGHT, KIND_LOW and KIND_HIGH (of an enum of
+    // type long long); wrong: WRONG, WIDE, FLOAT, UNDEFINED, KIND_WRONG. FIXTURE_ITEM, the plain
+    // name of an A and W pair, is a macro that names the A form.
+    EXPECT_EQ(report->numbersChecked, 15u);
     EXPECT_EQ(report->enumeratorsChecked, 4u);
     EXPECT_EQ(report->textsChecked, 3u);
     EXPECT_EQ(report->typesChecked, 8u);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "tools/catalogue_generator/header_units.h"
+#include "tools/catalogue_generator/unit_definitions.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
         folder = fs::temp_directory_path() / ("header_units_" + std::to_string(getpid()));
         fs::create_directories(folder);
         write("windows.h", "#define WIN_BASE 0x20\n#define SHARED_VALUE 5\ntypedef unsigned long DWORD;\n"
-                           "enum { BASE_KIND = 0x7 };\n");
+                           "enum { BASE_KIND = 0x7 };\n#ifdef SECURITY_WIN32\ntypedef int SECURE_BASE_T;\n#endif\n");
         write("alpha.h", "#define XOBJ_MIN 0x80010000\n#define XOBJ_BASE XOBJ_MIN\n#define ALPHA_FIRST (XOBJ_BASE + 0x1)\n"
                          "#define TWICE 1\n#undef TWICE\n#define TWICE 2\n#define GONE 7\n#undef GONE\n"
                          "#define SHARED_VALUE 9\n#define FROM_WINDOWS (~WIN_BASE)\n#define GUID_LIST 0x1464EDA5L, 0x6A8F, 0x96\n"
@@ -49,11 +50,18 @@ protected:
         write("winsock.h", "#define PF_LIMIT 22\n");
         write("winsock2.h", "#define _WINSOCK2API_\n#define PF_LIMIT 33\n");
         write("sockuser.h", "#ifdef _WINSOCK2API_\n#define SOCK_EXTRA 1\n#endif\n");
+        write("tagprov.h", "typedef struct STORE_T { int a; } STORE_T;\n");
+        write("tagged.h", "struct STORE_T *forward;\nSTORE_T value;\n#define TAGGED_VALUE 5\n");
+        write("hostlike.h", "typedef int HOST_T;\n#include <guardless.h>\n");
+        write("guardless.h", "typedef struct { HOST_T h; } GUARDLESS_INFO;\n#define GUARDLESS_VALUE 7\n");
+        write("secure.h", "#ifndef SECURITY_WIN32\n#error You must define SECURITY_WIN32\n#endif\n"
+                          "typedef struct { SECURE_BASE_T level; } SECURE_INFO;\n#define SECURE_VALUE 6\n");
 
-        const ParseSettings settings{folder.string(), VIEWER_CLANG_RESOURCE_DIR, ""};
+        ParseSettings settings{folder.string(), VIEWER_CLANG_RESOURCE_DIR, ""};
+        settings.definitions = unitDefinitions();
         headers = topLevelHeaders(folder.string());
-        topLevel = std::set<std::string>(headers.begin(), headers.end());
         jobs = runUnits(settings, headers, (folder / "windows.pch").string());
+        topLevel = parsingHeaders(jobs);
         types = chosenTypes(jobs, topLevel, severalTypes);
         constants = constantLines(constantsOfUnits(jobs), topLevel);
         for (const DataLine& line : constants.lines) constantByName[line.name] = line;
@@ -165,6 +173,37 @@ TEST_F(HeaderUnits, AHeaderIsTriedAfterTheHeaderThatDeclaresWhatItLacks)
     EXPECT_EQ(types.at("NEEDY").origin, "provider.h,needy.h");
 }
 
+TEST_F(HeaderUnits, AHeaderIsTriedAfterTheHeaderThatDefinesTheTypeItsTagErrorIsAbout)
+{
+    const UnitJob& tagged = job("tagged.h");
+    EXPECT_TRUE(tagged.clean) << tagged.errorText;
+    EXPECT_EQ(tagged.prerequisites, std::vector<std::string>{"tagprov.h"});
+    EXPECT_EQ(value("TAGGED_VALUE"), "5");
+}
+
+TEST_F(HeaderUnits, AnOriginNamesTheHeaderAnEntryIsWrittenInOnlyWhereThatHeaderParsesInItsOwnUnit)
+{
+    // guardless.h has no include guard and needs hostlike.h, which includes it: a second
+    // #include of it fails.
+    EXPECT_FALSE(job("guardless.h").clean);
+    EXPECT_EQ(value("GUARDLESS_VALUE"), "7");
+    EXPECT_EQ(origin("GUARDLESS_VALUE"), "hostlike.h");
+    ASSERT_TRUE(types.count("GUARDLESS_INFO"));
+    EXPECT_EQ(types.at("GUARDLESS_INFO").origin, "hostlike.h");
+    // A header that parses is named: the prerequisite's own unit lists PROVIDER_VALUE.
+    EXPECT_EQ(origin("PROVIDER_VALUE"), "provider.h");
+}
+
+TEST_F(HeaderUnits, WhatAProgramDefinesToIncludeAHeaderIsDefinedInEveryUnitAndThePrecompiledWindowsHeader)
+{
+    const UnitJob& secure = job("secure.h");
+    EXPECT_TRUE(secure.clean) << secure.errorText;
+    EXPECT_TRUE(secure.prerequisites.empty());
+    EXPECT_EQ(value("SECURE_VALUE"), "6");
+    ASSERT_TRUE(types.count("SECURE_INFO"));
+    EXPECT_EQ(types.at("SECURE_INFO").definition, "level.l");
+}
+
 TEST_F(HeaderUnits, AHeaderThatAsksForWinsock2IsReadAfterIt)
 {
     EXPECT_EQ(value("SOCK_EXTRA"), "1");
@@ -233,7 +272,7 @@ TEST_F(HeaderUnits, AnEnumeratorOfAHeaderWithErrorsIsNoConstant)
     EXPECT_TRUE(std::any_of(enumerators.begin(), enumerators.end(), [](const EnumeratorDefinition& e) { return e.name == "BROKEN_KIND"; }));
 }
 
-TEST(MissingDeclaration, TheHeaderAnErrorNamesOrTheNameItQuotes)
+TEST(MissingDeclaration, TheHeaderAnErrorNamesOrTheNameItIsAbout)
 {
     struct Case {
         const char* error;
@@ -247,6 +286,12 @@ TEST(MissingDeclaration, TheHeaderAnErrorNamesOrTheNameItQuotes)
         {"unknown type name 'PROPSHEETPAGEA'", "", "PROPSHEETPAGEA"},
         {"field has incomplete type 'struct _GUID'", "", "_GUID"},
         {"use of undeclared identifier 'X1'", "", "X1"},
+        {"must use 'struct' tag to refer to type 'SOCKADDR_STORAGE'", "", "SOCKADDR_STORAGE"},
+        {"must use 'union' tag to refer to type 'union _U'", "", "_U"},
+        {"variable has incomplete type 'enum KINDS'", "", "KINDS"},
+        {"typedef redefinition with different types ('int' vs 'struct _T')", "", "_T"},
+        {"unexpected type name 'LPWSTR': expected identifier", "", "LPWSTR"},
+        {"'unsigned int' is no name, nor is '...'", "", ""},
         {"expected ';' after top level declarator", "", ""},
         {"C does not support default arguments", "", ""},
     };

@@ -154,15 +154,16 @@ TEST(TypeOrigin, AHeadersOwnNameForAStructureOfThePrecompiledWindowsHeaderIsItsT
     EXPECT_EQ(result.lines[1].definition, "id.CAT_ID,n.l");
 }
 
-TEST(OriginsFile, EnumeratorsAreMarkedAndTypeLinesCarryTheDesignatorsOfTheirMembers)
+TEST(OriginsFile, DefinitionsComeFirstEnumeratorsAreMarkedAndTypeLinesCarryTheDesignatorsOfTheirMembers)
 {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / ("origins_test_" + std::to_string(getpid()));
-    ASSERT_TRUE(writeOriginsFile(path.string(), {{"MAX_PATH", "260", "windef.h"}, {"VT_BSTR", "8", "wtypes.h", "", true}},
+    ASSERT_TRUE(writeOriginsFile(path.string(), {{"SECURITY_WIN32", "", ""}, {"MPR50", "1", ""}},
+                                 {{"MAX_PATH", "260", "windef.h"}, {"VT_BSTR", "8", "wtypes.h", "", true}},
                                  {{"POINT", "x.l,y.l", "windef.h", "x,y"}, {"LI", "a_lo.l,a_hi.l,pad_8.b", "winnt.h", "a+0,a+4,"}}));
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
-    EXPECT_EQ(text, "const|MAX_PATH|windef.h\nenum|VT_BSTR|wtypes.h\ntype|POINT|windef.h|x,y\ntype|LI|winnt.h|a+0,a+4,\n");
+    EXPECT_EQ(text, "define|SECURITY_WIN32|\ndefine|MPR50|1\nconst|MAX_PATH|windef.h\nenum|VT_BSTR|wtypes.h\ntype|POINT|windef.h|x,y\ntype|LI|winnt.h|a+0,a+4,\n");
 }
 
 }  // namespace
