@@ -66,7 +66,7 @@ void runUnit(const ParseSettings& settings, UnitJob& job, const RecordNames& bas
             if (ownNames) *ownNames = std::move(names);
         }
         job.values = evaluateMacros(evaluated);
-        job.typeMacros = typeMacros(evaluated, job.macros);
+        job.typeMacros = typeMacros(evaluated, job.macros, settings.includeDir);
     }
     disposeUnit(evaluated);
 }

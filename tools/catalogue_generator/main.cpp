@@ -117,6 +117,33 @@ void printCaseChoices(std::ostream& out, const char* title, const CaseCollisions
     }
 }
 
+// The types listed under a macro that renames them, those that are not (why) and the macros that
+// their header #undefs.
+void printRenames(std::ostream& out, const PlainNames& plainNames, const std::set<std::string>& listed,
+                  const std::map<std::string, std::string>& whyNotListed)
+{
+    std::vector<std::string> added;
+    std::vector<std::string> notAdded;
+    for (const auto& [name, type] : plainNames.renamed) {
+        if (listed.count(name)) {
+            added.push_back(name);
+        } else {
+            const auto why = whyNotListed.find(name);
+            notAdded.push_back(name + " (" + type + "): " + (why == whyNotListed.end() ? "left out" : why->second));
+        }
+    }
+    out << "Types under a macro that renames them (one name defined as another, directly or through such macros; the "
+           "layout of the type it names in the ANSI view): "
+        << added.size() << " added:";
+    for (const std::string& name : added) out << " " << name;
+    out << "\n" << notAdded.size() << " not listed:\n";
+    for (const std::string& line : notAdded) out << "  " << line << "\n";
+    out << "Macros of one name that their header #undefs as well (set anew for each declaration, no rename): "
+        << plainNames.workingMacros.size() << ":";
+    for (const std::string& name : plainNames.workingMacros) out << " " << name;
+    out << "\n";
+}
+
 // Each name left out for its letter case counts, and each type left out for naming one.
 void countCaseDrops(const CaseCollisions& collisions, LeftOutCounts& leftOut)
 {
@@ -334,7 +361,8 @@ int main(int argc, char** argv)
     for (const AnsiWidePair& pair : pairs) {
         if (!pair.missingReason.empty()) summary << "  " << pair.plain << " (" << pair.ansi << ", " << pair.wide << "): " << pair.missingReason << "\n";
     }
-    printSeveral(summary, "Plain names that headers resolve to different types (chosen first):", plainNames.several);
+    printSeveral(summary, "Plain names and renames that headers resolve to different types (chosen first):", plainNames.several);
+    printRenames(summary, plainNames, listedTypes, whyNotListed);
     summary << "Letter case: " << caseRuleText() << ".\n";
     printCaseChoices(summary, "Functions left out for their letter case (kept: left out):", apiCase);
     printCaseChoices(summary, "Constants left out for their letter case (kept: left out):", constantCase);

@@ -3,7 +3,9 @@
 #include <clang-c/Index.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "tools/catalogue_generator/clang_text.h"
 #include "tools/catalogue_generator/header_units.h"
@@ -16,7 +18,11 @@ constexpr const char* reservedPrefix = "__";
 constexpr char ansiLetter = 'A';
 constexpr char wideLetter = 'W';
 constexpr char separator = '_';
+constexpr const char* undefDirective = "undef";
 constexpr int deepestChain = 16;  // plain names defined as other plain names, never this many
+
+// Whether a macro's chain of definitions ends at (name, the type it names, the one name it is defined as).
+using ChainEnd = std::function<bool(const std::string&, const std::string&, const std::string&)>;
 
 bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
 
@@ -55,6 +61,27 @@ std::string withoutLetter(const std::string& name, std::size_t at, bool withSepa
     return withSeparator ? name.substr(0, at - 1) + name.substr(at + 1) : name.substr(0, at) + name.substr(at + 1);
 }
 
+// The names that a header's #undef lines name.
+std::set<std::string> undefinedNames(const std::string& path)
+{
+    std::set<std::string> names;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream words(line);
+        std::string hash;
+        std::string directive;
+        std::string name;
+        if (!(words >> hash)) continue;
+        if (hash == "#") {
+            words >> directive;
+        } else if (hash.size() > 1 && hash.front() == '#') {
+            directive = hash.substr(1);
+        }
+        if (directive == undefDirective && words >> name) names.insert(name);
+    }
+    return names;
+}
+
 }  // namespace
 
 std::string typeMacroText(const std::vector<MacroDefinition>& macros)
@@ -67,16 +94,19 @@ std::string typeMacroText(const std::vector<MacroDefinition>& macros)
     return text;
 }
 
-std::vector<TypeMacro> typeMacros(const ParsedUnit& parsed, const std::vector<MacroDefinition>& macros)
+std::vector<TypeMacro> typeMacros(const ParsedUnit& parsed, const std::vector<MacroDefinition>& macros, const std::string& includeDir)
 {
     TypeMacroVisit visit;
     clang_visitChildren(clang_getTranslationUnitCursor(parsed.unit), visitTypeMacro, &visit);
     std::vector<TypeMacro> found;
+    std::map<std::string, std::set<std::string>> undefinedIn;  // header: the names it #undefs
     for (const MacroDefinition& macro : macros) {
         const auto target = visit.targets.find(macro.name);
         if (target == visit.targets.end() || target->second == macro.name) continue;
         const std::string via = macro.body.size() == 1 ? macro.body.front().spelling : std::string();
-        found.push_back({macro.name, target->second, via, macro.header});
+        auto undefined = undefinedIn.find(macro.header);
+        if (undefined == undefinedIn.end()) undefined = undefinedIn.emplace(macro.header, undefinedNames(includeDir + "/" + macro.header)).first;
+        found.push_back({macro.name, target->second, via, macro.header, undefined->second.count(macro.name) != 0});
     }
     return found;
 }
@@ -98,6 +128,7 @@ PlainNames addPlainNameTypes(const std::vector<UnitJob>& jobs, const std::set<st
     PlainNames result;
     std::map<std::string, std::vector<Definition>> definitions;
     std::map<std::string, std::vector<std::string>> vias;  // in the order of definitions
+    std::set<std::string> undefined;                       // by a header that defines it
     for (const UnitJob& job : jobs) {
         if (!job.clean) continue;
         for (const MacroDefinition& macro : job.macros) {
@@ -106,47 +137,58 @@ PlainNames addPlainNameTypes(const std::vector<UnitJob>& jobs, const std::set<st
         for (const TypeMacro& macro : job.typeMacros) {
             definitions[macro.name].push_back({job.header, job.prerequisites, macro.header, macro.target});
             vias[macro.name].push_back(macro.via);
+            if (macro.undefinedByHeader) undefined.insert(macro.name);
         }
     }
     std::vector<SeveralDefinitions> several;
     std::map<std::string, std::size_t> chosen;
     for (const auto& [name, list] : definitions) chosen.emplace(name, chooseDefinition(name, list, several));
-    // A plain name names its A form by the A/W macro of the headers (the name with A put in) or
-    // through another plain name (TOOLINFO is TTTOOLINFO); a macro set to an A name directly
-    // (TOOLINFOA, a COM header's INTERFACE) is none.
-    std::map<std::string, bool> plain;
-    std::function<bool(const std::string&, int)> isPlain = [&](const std::string& name, int depth) {
-        const auto known = plain.find(name);
-        if (known != plain.end()) return known->second;
+    // Whether the chosen definition of name, or of a macro it is defined as that names the same
+    // type (TOOLINFO is TTTOOLINFO), ends the chain as `ends` says.
+    std::function<bool(const std::string&, const ChainEnd&, int)> endsIn = [&](const std::string& name, const ChainEnd& ends, int depth) {
         const auto at = chosen.find(name);
-        bool answer = false;
-        if (at != chosen.end() && depth <= deepestChain) {
-            const std::string& target = definitions.at(name)[at->second].value;
-            const std::string& via = vias.at(name)[at->second];
-            const auto next = chosen.find(via);
-            answer = isAnsiFormOf(target, name) ||
-                     (next != chosen.end() && definitions.at(via)[next->second].value == target && isPlain(via, depth + 1));
-        }
-        plain.emplace(name, answer);
-        return answer;
+        if (at == chosen.end() || depth > deepestChain) return false;
+        const std::string& target = definitions.at(name)[at->second].value;
+        const std::string& via = vias.at(name)[at->second];
+        if (ends(name, target, via)) return true;
+        const auto next = chosen.find(via);
+        return next != chosen.end() && definitions.at(via)[next->second].value == target && endsIn(via, ends, depth + 1);
+    };
+    // A plain name names its A form by the A/W macro of the headers (the name with A put in); a
+    // macro set to an A name directly (TOOLINFOA, a COM header's INTERFACE) is none.
+    const ChainEnd atAnsiForm = [](const std::string& name, const std::string& target, const std::string&) {
+        return isAnsiFormOf(target, name);
+    };
+    // A rename is one name (NM_LISTVIEW as NMLISTVIEW), each macro of its chain one name too.
+    const ChainEnd atTypedef = [](const std::string&, const std::string& target, const std::string& via) { return via == target; };
+    auto addCopy = [&](const std::string& name, std::size_t index, const TypeCandidate& named) {
+        TypeCandidate candidate = named;
+        candidate.header = definitions.at(name)[index].header;
+        candidate.origin = originHeaders(definitions.at(name)[index], topLevel);
+        candidate.rank = nameRank(definitions.at(name), index);
+        types.emplace(name, std::move(candidate));
     };
     for (const auto& [name, index] : chosen) {
         const Definition& where = definitions.at(name)[index];
-        const auto ansi = types.find(where.value);
+        const auto named = types.find(where.value);
         if (types.count(name)) continue;
-        if (!isPlain(name, 0) || ansi == types.end()) {
-            result.otherTarget.emplace(name, where.value);
+        if (named != types.end() && endsIn(name, atAnsiForm, 0)) {
+            result.ansiFormOf.emplace(name, where.value);
+            addCopy(name, index, named->second);
             continue;
         }
-        TypeCandidate candidate = ansi->second;
-        candidate.header = where.header;
-        candidate.origin = originHeaders(where, topLevel);
-        candidate.rank = nameRank(definitions.at(name), index);
-        result.ansiFormOf.emplace(name, where.value);
-        types.emplace(name, std::move(candidate));
+        result.otherTarget.emplace(name, where.value);
+        if (named == types.end() || !endsIn(name, atTypedef, 0)) continue;
+        if (undefined.count(name)) {
+            result.workingMacros.insert(name);
+            continue;
+        }
+        result.renamed.emplace(name, where.value);
+        addCopy(name, index, named->second);
+        types.at(name).renames = where.value;
     }
     for (SeveralDefinitions& entry : several) {
-        if (result.ansiFormOf.count(entry.name)) result.several.push_back(std::move(entry));
+        if (result.ansiFormOf.count(entry.name) || result.renamed.count(entry.name)) result.several.push_back(std::move(entry));
     }
     return result;
 }
@@ -156,12 +198,12 @@ std::vector<AnsiWidePair> ansiWidePairs(const PlainNames& plainNames, const std:
 {
     std::vector<AnsiWidePair> pairs;
     for (const auto& [ansi, candidate] : types) {
-        if (plainNames.ansiFormOf.count(ansi)) continue;
+        if (plainNames.ansiFormOf.count(ansi) || plainNames.renamed.count(ansi)) continue;
         for (std::size_t at = 0; at < ansi.size(); ++at) {
             if (ansi[at] != ansiLetter) continue;
             std::string wide = ansi;
             wide[at] = wideLetter;
-            if (!types.count(wide)) continue;
+            if (!types.count(wide) || plainNames.renamed.count(wide)) continue;
             std::vector<std::string> plains = {withoutLetter(ansi, at, false)};
             if (at > 0 && ansi[at - 1] == separator) plains.push_back(withoutLetter(ansi, at, true));
             for (const std::string& plain : plains) {

@@ -21,13 +21,16 @@ struct TypeMacro {
     std::string target;  // "LVITEMA"
     std::string via;     // the one name the macro is defined as ("TTTOOLINFO" for TOOLINFO), else empty
     std::string header;  // the file the macro is written in
+    // That file #undefs the name too: a name it sets anew for each declaration it makes (a COM
+    // header's INTERFACE), not a name of one type.
+    bool undefinedByHeader = false;
 };
 
 // Declarations appended to a unit so that the parser says which type each macro names, if any.
 std::string typeMacroText(const std::vector<MacroDefinition>& macros);
 
 // The macros of a unit parsed with typeMacroText appended that name a structure or a union.
-std::vector<TypeMacro> typeMacros(const ParsedUnit& parsed, const std::vector<MacroDefinition>& macros);
+std::vector<TypeMacro> typeMacros(const ParsedUnit& parsed, const std::vector<MacroDefinition>& macros, const std::string& includeDir);
 
 // Whether ansi is plain with an A put in (LVITEMA, PROPSHEETPAGEA_V1), or _A (SEC_WINNT_AUTH_IDENTITY_A).
 bool isAnsiFormOf(const std::string& ansi, const std::string& plain);
@@ -35,15 +38,20 @@ bool isAnsiFormOf(const std::string& ansi, const std::string& plain);
 struct PlainNames {
     std::map<std::string, std::string> ansiFormOf;  // plain name added: the A form it takes its layout from
     std::map<std::string, std::string> otherTarget;  // a macro that names a type but no A form by a plain name
+    std::map<std::string, std::string> renamed;      // a macro of one name that names a type (NM_LISTVIEW): that type
+    std::set<std::string> workingMacros;              // a macro its header #undefs (INTERFACE): no rename
     std::set<std::string> macroNamed;                // every name an object-like macro of a clean unit defines
-    std::vector<SeveralDefinitions> several;         // plain names that headers resolve differently
+    std::vector<SeveralDefinitions> several;         // plain names and renames that headers resolve differently
 };
 
 // Adds a type under each plain name that a macro resolves to the A form of (chosen among the units
 // by chooseDefinition), where the plain name is not a type already: the A form's layout, the
 // origin of the macro's unit. A plain name is the A form's name without its A (LVITEM for LVITEMA,
 // SEC_WINNT_AUTH_IDENTITY for SEC_WINNT_AUTH_IDENTITY_A), or a macro defined as another plain name
-// of the same A form (TOOLINFO as TTTOOLINFO, LV_ITEM as LVITEM).
+// of the same A form (TOOLINFO as TTTOOLINFO, LV_ITEM as LVITEM). Likewise, a type is added under a
+// macro that renames it, one name defined as another (NM_LISTVIEW as NMLISTVIEW, TOOLINFOA as
+// TTTOOLINFOA, directly or through such macros), unless its header #undefs it as well (a COM
+// header's INTERFACE is each interface in turn).
 PlainNames addPlainNameTypes(const std::vector<UnitJob>& jobs, const std::set<std::string>& topLevel,
                              std::map<std::string, TypeCandidate>& types);
 

@@ -506,6 +506,15 @@ TypesResult checkTypes(const std::map<std::string, TypeCandidate>& types)
             }
         }
     }
+    for (auto it = kept.begin(); it != kept.end();) {
+        const std::string& renamed = types.at(it->first).renames;
+        if (renamed.empty() || kept.count(renamed)) {
+            ++it;
+            continue;
+        }
+        leaveOut(it->first, "renames a left-out type");
+        it = kept.erase(it);
+    }
     for (const auto& [name, size] : kept) {
         const TypeCandidate& candidate = types.at(name);
         DataLine line{name, candidate.definition, candidate.origin.empty() ? candidate.header : candidate.origin,

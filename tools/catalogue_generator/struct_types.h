@@ -23,6 +23,7 @@ struct TypeCandidate {
     std::string origin;                   // the headers to include to see it (the header when empty)
     std::string record;                   // where the structure is defined: its names share it
     NameRank rank;                        // of the chosen definition, against names in another letter case
+    std::string renames;                  // the type a macro of this name renames, listed only with it
 };
 
 // The name a record is listed under, by USR.
@@ -52,5 +53,6 @@ struct TypesResult {
     std::map<std::string, std::string> leftOutReasonOf;  // by name
 };
 
-// Keeps the types whose member codes add up to clang's size and whose member types are kept.
+// Keeps the types whose member codes add up to clang's size and whose member types are kept (a
+// rename, with the type it renames).
 TypesResult checkTypes(const std::map<std::string, TypeCandidate>& types);
