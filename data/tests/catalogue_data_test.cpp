@@ -317,6 +317,23 @@ TEST(CatalogueData, StructuresUnderThePlainNameOfTheirAnsiAndWideForms)
     for (const char* name : {"LPLVITEM", "LPTVITEM", "LPCHARFORMAT"}) EXPECT_EQ(types.count(name), 0u) << name;
 }
 
+// Types.txt lines of structures under a macro that renames them without an A and W pair
+// (commctrl.h's old NM_LISTVIEW, winsock2.h's WSAOVERLAPPED for windows.h's OVERLAPPED) or as an
+// old A name (TOOLINFOA for TTTOOLINFOA): the layout of the type the macro names.
+const char* const renamedTypeLines[] = {
+    "NM_LISTVIEW|hdr.NMHDR,iItem.l,iSubItem.l,uNewState.l,uOldState.l,uChanged.l,ptAction.POINT,lParam.l",
+    "WSAOVERLAPPED|Internal.l,InternalHigh.l,Offset.l,OffsetHigh.l,hEvent.l",
+    "TOOLINFOA|cbSize.l,uFlags.l,hwnd.l,uId.l,rect.RECT,hinst.l,lpszText.l,lParam.l,lpReserved.l",
+};
+
+TEST(CatalogueData, StructuresUnderAMacroThatRenamesThem)
+{
+    for (const std::string line : renamedTypeLines) EXPECT_EQ(lineOfName(Category::Types, line), line);
+    // Not the names COM headers set anew for each interface they declare.
+    const auto& types = loaded(Category::Types).definitionOf;
+    for (const char* name : {"INTERFACE", "METHOD_PREFIX"}) EXPECT_EQ(types.count(name), 0u) << name;
+}
+
 // The dialect does not tell letter case apart: RECT and GDI+'s Rect, PRIX16 and PRIx16 would be
 // one name to it.
 TEST(CatalogueData, NoTwoNamesOfAFileDifferInLetterCaseOnly)

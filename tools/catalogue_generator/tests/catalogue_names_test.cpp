@@ -1,5 +1,5 @@
-// The names a program writes: the plain names of A and W structures, and one entry for names
-// that differ in letter case only.
+// The names a program writes: the plain names of A and W structures, the names that macros rename
+// structures to, and one entry for names that differ in letter case only.
 
 #include <gtest/gtest.h>
 
@@ -34,10 +34,13 @@ protected:
               "typedef struct tagLVITEMA { unsigned int mask; char *pszText; } LVITEMA, *LPLVITEMA;\n"
               "typedef struct tagLVITEMW { unsigned int mask; unsigned short *pszText; } LVITEMW, *LPLVITEMW;\n"
               "#define LVITEM __MINGW_NAME_AW(LVITEM)\n#define LPLVITEM __MINGW_NAME_AW(LPLVITEM)\n"
-              "#define LV_ITEM LVITEM\n#define LV_ITEMA LVITEMA\n#define INTERFACE LVITEMA\n"
+              "#define LV_ITEM LVITEM\n#define LV_ITEMA LVITEMA\n#define LV_ITEMW LVITEMW\n"
+              "#undef INTERFACE\n#define INTERFACE LVITEMA\n"
               "typedef struct tagTVITEMA { long a; } TVITEMA;\ntypedef struct tagTVITEMW { long a; } TVITEMW;\n"
               "typedef TVITEMA TVITEM;\n"
-              "typedef struct { long a; } STILLA;\ntypedef struct { long a; } STILLW;\n#define STILL STILLW\n");
+              "typedef struct { long a; } STILLA;\ntypedef struct { long a; } STILLW;\n#define STILL STILLW\n"
+              "#define WIDE_FORM(name) name##W\n"
+              "typedef struct { long b; } DIMA;\ntypedef struct { long b; } DIMW;\n#define DIM WIDE_FORM(DIM)\n");
         write("richtext.h",
               "typedef struct { long cbSize; char szFaceName[8]; } CHARFORMATA;\n"
               "typedef struct { long cbSize; unsigned short szFaceName[8]; } CHARFORMATW;\n"
@@ -45,6 +48,13 @@ protected:
         write("secauth.h",
               "typedef struct { long user; } AUTH_IDENTITY_A;\ntypedef struct { long user; } AUTH_IDENTITY_W;\n"
               "#define AUTH_IDENTITY __MINGW_NAME_UAW(AUTH_IDENTITY)\n");
+        write("renames.h",
+              "typedef struct tagNMLISTVIEW { long iItem; POINT ptAction; } NMLISTVIEW, *LPNMLISTVIEW;\n"
+              "#define NM_LISTVIEW NMLISTVIEW\n#define OLD_LISTVIEW NM_LISTVIEW\n#define LPNM_LISTVIEW LPNMLISTVIEW\n"
+              "#define WSA_POINT POINT\n#define point POINT\n#define __nm_listview NMLISTVIEW\n"
+              "#undef METHOD_PREFIX\n#define METHOD_PREFIX NMLISTVIEW\n"
+              "typedef struct INotesVtbl { long q; } INotesVtbl;\n#define IOldNotesVtbl INotesVtbl\n#define NOTES_TABLE INotesVtbl\n"
+              "typedef long LONG_T;\n#define NM_LONG LONG_T\n");
         write("shapes.h",
               "typedef struct { long X; long Y; } Point;\n"
               "typedef struct { long X; long Y; long Width; long Height; } Rect;\ntypedef Rect GpRect;\n"
@@ -60,6 +70,7 @@ protected:
         types = chosenTypes(jobs, topLevel, several);
         plainNames = addPlainNameTypes(jobs, topLevel, types);
         TypesResult result = checkTypes(types);
+        leftOutReasonOf = result.leftOutReasonOf;
         typeCase = keepOneTypePerCaselessName(result.lines);
         for (const DataLine& line : result.lines) typeLines.emplace(line.name, line);
         ConstantsResult constants = constantLines(constantsOfUnits(jobs), topLevel);
@@ -87,6 +98,7 @@ protected:
     fs::path folder;
     std::map<std::string, TypeCandidate> types;
     PlainNames plainNames;
+    std::map<std::string, std::string> leftOutReasonOf;
     CaseCollisions typeCase;
     CaseCollisions constantCase;
     std::map<std::string, DataLine> typeLines;
@@ -108,13 +120,14 @@ TEST_F(CatalogueNames, APlainNameThatAMacroResolvesToTheAnsiFormIsAType)
         {"LV_ITEM", "mask.l,pszText.l | listview.h"},       // defined as another plain name
         {"TVITEM", "a.l | listview.h"},                     // a typedef: a type of its own already
         {"LPLVITEM", "(none)"},                             // a pointer typedef is no structure
-        {"LV_ITEMA", "(none)"},                             // set to the A name directly: an A name, not a plain one
+        {"LV_ITEMA", "mask.l,pszText.l | listview.h"},      // set to the A name directly: a rename, no plain name
         {"INTERFACE", "(none)"},
-        {"STILL", "(none)"},                                // names the W form in the ANSI view
+        {"STILL", "a.l | listview.h"},                      // names the W form in the ANSI view: a rename of it
+        {"DIM", "(none)"},                                  // the W form through a macro of several tokens
     };
     for (const Case& c : cases) EXPECT_EQ(type(c.name), c.listed) << c.name;
     EXPECT_EQ(designators("LVITEM"), "mask,pszText");
-    EXPECT_EQ(plainNames.ansiFormOf.count("TVITEM"), 0u);
+    for (const char* name : {"TVITEM", "LV_ITEMA", "STILL"}) EXPECT_EQ(plainNames.ansiFormOf.count(name), 0u) << name;
     EXPECT_EQ(plainNames.ansiFormOf.at("LV_ITEM"), "LVITEMA");
 }
 
@@ -125,10 +138,37 @@ TEST_F(CatalogueNames, EveryAnsiWidePairWithAPlainNameSaysWhetherItIsListed)
     EXPECT_EQ(reasons, (std::map<std::string, std::string>{
                            {"AUTH_IDENTITY AUTH_IDENTITY_A AUTH_IDENTITY_W", ""},
                            {"CHARFORMAT CHARFORMATA CHARFORMATW", ""},
+                           {"DIM DIMA DIMW", "the macro names DIMW in the ANSI view"},
                            {"LVITEM LVITEMA LVITEMW", ""},
-                           {"STILL STILLA STILLW", "the macro names STILLW in the ANSI view"},
+                           {"STILL STILLA STILLW", ""},
                            {"TVITEM TVITEMA TVITEMW", ""},
                        }));
+}
+
+TEST_F(CatalogueNames, AMacroThatRenamesAStructureIsATypeOfItsLayoutAndOfItsHeader)
+{
+    struct Case {
+        const char* name;
+        const char* listed;  // definition | origin
+    };
+    const Case cases[] = {
+        {"NM_LISTVIEW", "iItem.l,ptAction.POINT | renames.h"},   // no A and W forms
+        {"OLD_LISTVIEW", "iItem.l,ptAction.POINT | renames.h"},  // through another rename
+        {"WSA_POINT", "x.l,y.l | renames.h"},                    // a type of windows.h, seen through the macro's header
+        {"LPNM_LISTVIEW", "(none)"},                             // a pointer typedef
+        {"point", "(none)"},                                     // POINT in another letter case
+        {"__nm_listview", "(none)"},                             // reserved to the compiler
+        {"METHOD_PREFIX", "(none)"},                             // its header #undefs it: a working name
+        {"IOldNotesVtbl", "(none)"},                             // a COM ...Vtbl name
+        {"NOTES_TABLE", "(none)"},                               // renames a type left out
+        {"NM_LONG", "(none)"},                                   // no structure
+    };
+    for (const Case& c : cases) EXPECT_EQ(type(c.name), c.listed) << c.name;
+    EXPECT_EQ(designators("NM_LISTVIEW"), "iItem,ptAction");
+    EXPECT_EQ(plainNames.renamed.at("OLD_LISTVIEW"), "NMLISTVIEW");
+    EXPECT_EQ(plainNames.ansiFormOf.count("NM_LISTVIEW"), 0u);
+    EXPECT_EQ(plainNames.workingMacros, (std::set<std::string>{"INTERFACE", "METHOD_PREFIX"}));
+    EXPECT_EQ(leftOutReasonOf.at("NOTES_TABLE"), "renames a left-out type");
 }
 
 TEST_F(CatalogueNames, OfTwoSpellingsWindowsHeaderKeepsItsOwn)
@@ -151,6 +191,7 @@ TEST_F(CatalogueNames, OfTwoSpellingsWindowsHeaderKeepsItsOwn)
                                 {"FD_SET:fd_set", "FD_SET"},
                                 {"Handle_Info:HANDLE_INFO", ""},
                                 {"POINT:Point", ""},
+                                {"POINT:point", "POINT,WSA_POINT"},  // renames of POINT
                                 {"RECT:Rect", "GpRect"},
                             }));
 }
