@@ -155,7 +155,7 @@ PlainNames addPlainNameTypes(const std::vector<UnitJob>& jobs, const std::set<st
         return next != chosen.end() && definitions.at(via)[next->second].value == target && endsIn(via, ends, depth + 1);
     };
     // A plain name names its A form by the A/W macro of the headers (the name with A put in); a
-    // macro set to an A name directly (TOOLINFOA, a COM header's INTERFACE) is none.
+    // macro set to an A name directly (TOOLINFOA, a COM header's INTERFACE) is none, at most a rename.
     const ChainEnd atAnsiForm = [](const std::string& name, const std::string& target, const std::string&) {
         return isAnsiFormOf(target, name);
     };

@@ -39,7 +39,7 @@ struct PlainNames {
     std::map<std::string, std::string> ansiFormOf;  // plain name added: the A form it takes its layout from
     std::map<std::string, std::string> otherTarget;  // a macro that names a type but no A form by a plain name
     std::map<std::string, std::string> renamed;      // a macro of one name that names a type (NM_LISTVIEW): that type
-    std::set<std::string> workingMacros;              // a macro its header #undefs (INTERFACE): no rename
+    std::set<std::string> workingMacros;             // a macro its header #undefs (INTERFACE): no rename
     std::set<std::string> macroNamed;                // every name an object-like macro of a clean unit defines
     std::vector<SeveralDefinitions> several;         // plain names and renames that headers resolve differently
 };
