@@ -267,6 +267,19 @@ TEST(CatalogueData, HeadersAreReadAsAProgramReadsThem)
     for (const std::string line : typesOfHeadersReadAsProgramsReadThem) EXPECT_EQ(lineOfName(Category::Types, line), line);
 }
 
+// What the headers declare for the newest Windows they know (NTDDI_VERSION 0x0A00000B) and not
+// for the first Windows 10.
+TEST(CatalogueData, TheNewestWindowsTheHeadersDescribe)
+{
+    for (const std::string line : {"NTDDI_VERSION|&HA00000B", "_WIN32_WINNT|&HA00", "LOAD_LIBRARY_SEARCH_SYSTEM32_NO_FORWARDER|&H4000",
+                                   "PSEUDOCONSOLE_INHERIT_CURSOR|1", "SPI_GETHANDEDNESS|&H2024"}) {
+        EXPECT_EQ(lineOfName(Category::Const, line), line);
+    }
+    // A COORD by value takes one stack slot.
+    const std::string pseudoConsole = "CreatePseudoConsole|kernel32,,size_X.l,hInput.l,hOutput.l,dwFlags.l,phPC.l";
+    EXPECT_EQ(lineOfName(Category::Api, pseudoConsole), pseudoConsole);
+}
+
 // Two entries must never import one export of one library (FooA listed both as Foo with the
 // alias A and under its full name). A W form comes from the A form's library and, where it takes
 // as many slots (GetStringTypeA has a Locale more, StrFormatByteSizeW a 64-bit size), the same

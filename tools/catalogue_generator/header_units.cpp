@@ -23,6 +23,14 @@ void runInParallel(std::size_t count, const std::function<void(std::size_t)>& ta
 
 namespace {
 
+// The unit's definitions that are constants, as macros written in windows.h.
+void addDefinitionMacros(const std::vector<UnitDefinition>& definitions, std::vector<MacroDefinition>& macros)
+{
+    for (const UnitDefinition& definition : definitions) {
+        if (definition.isConstant) macros.push_back({definition.name, {SourceToken{true, false, definition.value}}, baseHeader});
+    }
+}
+
 // A planning parse finds the header's macros and whether it parses cleanly; a clean one is parsed
 // again with its macros' evaluations appended. A header with errors gives its functions only (the
 // import libraries prove them) and its macros for the renames of functions. baseNames: the
@@ -44,6 +52,7 @@ void runUnit(const ParseSettings& settings, UnitJob& job, const RecordNames& bas
     if (job.clean) job.declared = declaredNames(plan, own, settings.includeDir);
     if (!driverKit) {
         job.macros = collectMacros(plan, own, settings.includeDir);
+        if (job.header == baseHeader) addDefinitionMacros(settings.definitions, job.macros);
         job.enumerators = collectEnumerators(plan, own, settings.includeDir);
     }
     job.functionMacros = collectFunctionMacros(plan, own, settings.includeDir);

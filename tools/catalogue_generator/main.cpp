@@ -180,7 +180,8 @@ int main(int argc, char** argv)
     }
     const auto started = std::chrono::steady_clock::now();
     ParseSettings settings{options.includeDir, options.resourceDir, ""};
-    settings.definitions = unitDefinitions();
+    const WindowsVersion windowsVersion = newestWindowsVersion(settings);
+    settings.definitions = unitDefinitions(windowsVersion);
     std::vector<DataLine> definitionLines;
     for (const UnitDefinition& definition : settings.definitions) definitionLines.push_back({definition.name, definition.value, ""});
 
@@ -295,9 +296,11 @@ int main(int argc, char** argv)
     for (const auto& [kind, failing] : headersWithErrors) unitsWithErrors += failing.size();
     summary << "Headers: " << headers.size() << " top-level, each in a unit of its own after windows.h; " << unitsWithErrors
             << " do not parse and give functions only; " << libraryCount << " system import libraries read\n";
+    summary << "Windows version the catalogue describes (defined in every unit): " << windowsVersionText(windowsVersion, settings.definitions)
+            << "\n";
     summary << "Defined in every unit before windows.h, as a program defines them to include a header:";
     for (const UnitDefinition& definition : settings.definitions) {
-        summary << " " << definition.name << (definition.value.empty() ? "" : "=" + definition.value);
+        if (!isVersionDefinition(definition)) summary << " " << definition.name << (definition.value.empty() ? "" : "=" + definition.value);
     }
     summary << "\n";
     summary << "Headers not read (not 32-bit Windows):";

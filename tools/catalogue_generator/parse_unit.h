@@ -12,6 +12,8 @@
 struct UnitDefinition {
     std::string name;
     std::string value;  // empty: defined as #define NAME defines it
+    // Also a constant of windows.h, as the headers' own default of it was (NTDDI_VERSION).
+    bool isConstant = false;
 };
 
 struct ParseSettings {

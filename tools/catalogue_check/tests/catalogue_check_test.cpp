@@ -256,7 +256,8 @@ protected:
             "FIXTURE_WINDOW|&HFFFF\r\nFIXTURE_TEXT|\"Software\\Fixture\"\r\nFIXTURE_TEXT_WRONG|\"abc\"\r\n"
             "FIXTURE_WIDE_TEXT|\"abc\"\r\nFIXTURE_UNDEFINED|1\r\nFIXTURE_SHARED|2\r\nFIXTURE_DERIVED|&H101\r\n"
             "FIXTURE_BROKEN|1\r\nMAX_PATH|260\r\nFIXTURE_KIND_RIGHT|&H20\r\nFIXTURE_KIND_WRONG|&H20\r\n"
-            "FIXTURE_KIND_LOW|-1\r\nFIXTURE_KIND_HIGH|&HFFFFFFFF\r\nFIXTURE_DEFINED_LEVEL|&H21\r\n";
+            "FIXTURE_KIND_LOW|-1\r\nFIXTURE_KIND_HIGH|&HFFFFFFFF\r\nFIXTURE_DEFINED_LEVEL|&H21\r\n"
+            "LOAD_LIBRARY_SEARCH_SYSTEM32_NO_FORWARDER|&H4000\r\n";
         const std::string types =
             "FIXTURE_RIGHT_TYPE|a.l,pad_4(0 TO 3).b,b.d\r\nFIXTURE_WRONG_TYPE|a.l,b.d\r\n"
             "FIXTURE_QUAD|LowPart.l,HighPart.l\r\nfixture_tag|x.b,pad_1.b,y.WORD\r\nFIXTURE_NO_TYPE|a.l\r\n"
@@ -264,6 +265,7 @@ protected:
             "FIXTURE_NUMBERS|f.l,n.SINGLE,d.d,one.SINGLE,pad_20(0 TO 3).b\r\nFIXTURE_ITEM|c.b,pad_1(0 TO 2).b,n.l\r\n";
         const std::string origins =
             "define|FIXTURE_INCLUDER|\ndefine|FIXTURE_LEVEL|0x20\n"
+            "define|NTDDI_VERSION|0x0A00000B\ndefine|_WIN32_WINNT|0x0A00\ndefine|_WIN32_IE|0x0A00\n"
             "const|FIXTURE_RIGHT|kivchk_fixture.h\nconst|FIXTURE_WRONG|kivchk_fixture.h\n"
             "const|FIXTURE_NEGATIVE|kivchk_fixture.h\nconst|FIXTURE_WIDE|kivchk_fixture.h\n"
             "const|FIXTURE_FLOAT|kivchk_fixture.h\nconst|FIXTURE_WINDOW|kivchk_fixture.h\n"
@@ -273,7 +275,7 @@ protected:
             "const|FIXTURE_BROKEN|kivchk_broken.h\nconst|MAX_PATH|\n"
             "enum|FIXTURE_KIND_RIGHT|kivchk_fixture.h\nenum|FIXTURE_KIND_WRONG|kivchk_fixture.h\n"
             "enum|FIXTURE_KIND_LOW|kivchk_fixture.h\nenum|FIXTURE_KIND_HIGH|kivchk_fixture.h\n"
-            "const|FIXTURE_DEFINED_LEVEL|kivchk_fixture.h\n"
+            "const|FIXTURE_DEFINED_LEVEL|kivchk_fixture.h\nconst|LOAD_LIBRARY_SEARCH_SYSTEM32_NO_FORWARDER|\n"
             "type|FIXTURE_RIGHT_TYPE|kivchk_fixture.h|a,,b\ntype|FIXTURE_WRONG_TYPE|kivchk_fixture.h|a,b\n"
             "type|FIXTURE_QUAD|kivchk_fixture.h|QuadPart+0,u.High\ntype|fixture_tag|kivchk_fixture.h|x,,y\n"
             "type|FIXTURE_NO_TYPE|kivchk_fixture.h|a\ntype|FIXTURE_DECLARED|kivchk_fixture.h|a\n"
@@ -341,10 +343,11 @@ TEST_F(FixtureCheck, RightEntriesPassAndUnreachableOnesAreCountedWithTheirReason
 {
     // Right: RIGHT, NEGATIVE, WINDOW, SHARED (its own header's 2, not the first header's 1),
     // DERIVED (the base of its prerequisite), MAX_PATH (windows.h alone), DEFINED_LEVEL (of the
-    // origins' definitions), the enumerators KIND_RIGHT, KIND_LOW and KIND_HIGH (of an enum of
+    // origins' definitions), LOAD_LIBRARY_SEARCH_SYSTEM32_NO_FORWARDER (windows.h's value for the
+    // NTDDI_VERSION of the origins, 0x800 for its default), the enumerators KIND_RIGHT, KIND_LOW and KIND_HIGH (of an enum of
     // type long long); wrong: WRONG, WIDE, FLOAT, UNDEFINED, KIND_WRONG. FIXTURE_ITEM, the plain
     // name of an A and W pair, is a macro that names the A form.
-    EXPECT_EQ(report->numbersChecked, 15u);
+    EXPECT_EQ(report->numbersChecked, 16u);
     EXPECT_EQ(report->enumeratorsChecked, 4u);
     EXPECT_EQ(report->textsChecked, 3u);
     EXPECT_EQ(report->typesChecked, 8u);

@@ -24,7 +24,8 @@ protected:
         folder = fs::temp_directory_path() / ("header_units_" + std::to_string(getpid()));
         fs::create_directories(folder);
         write("windows.h", "#define WIN_BASE 0x20\n#define SHARED_VALUE 5\ntypedef unsigned long DWORD;\n"
-                           "enum { BASE_KIND = 0x7 };\n#ifdef SECURITY_WIN32\ntypedef int SECURE_BASE_T;\n#endif\n");
+                           "enum { BASE_KIND = 0x7 };\n#ifdef SECURITY_WIN32\ntypedef int SECURE_BASE_T;\n#endif\n"
+                           "#define BASE_WINVER _WIN32_WINNT\n");
         write("alpha.h", "#define XOBJ_MIN 0x80010000\n#define XOBJ_BASE XOBJ_MIN\n#define ALPHA_FIRST (XOBJ_BASE + 0x1)\n"
                          "#define TWICE 1\n#undef TWICE\n#define TWICE 2\n#define GONE 7\n#undef GONE\n"
                          "#define SHARED_VALUE 9\n#define FROM_WINDOWS (~WIN_BASE)\n#define GUID_LIST 0x1464EDA5L, 0x6A8F, 0x96\n"
@@ -54,11 +55,15 @@ protected:
         write("tagged.h", "struct STORE_T *forward;\nSTORE_T value;\n#define TAGGED_VALUE 5\n");
         write("hostlike.h", "typedef int HOST_T;\n#include <guardless.h>\n");
         write("guardless.h", "typedef struct { HOST_T h; } GUARDLESS_INFO;\n#define GUARDLESS_VALUE 7\n");
+        write("sdkddkver.h", "#define NTDDI_WIN10_RS5 0x0A000006\n#define NTDDI_WIN10_CO 0x0A00000B\n"
+                             "#define WDK_NTDDI_VERSION NTDDI_WIN10_CO\n");
+        write("newer.h", "#if NTDDI_VERSION >= 0x0A000006\n#define NEWER_FLAG 0x4000\n#else\n#define NEWER_FLAG 0x800\n#endif\n"
+                         "#define SEEN_WINNT _WIN32_WINNT\n#define SEEN_IE _WIN32_IE\n");
         write("secure.h", "#ifndef SECURITY_WIN32\n#error You must define SECURITY_WIN32\n#endif\n"
                           "typedef struct { SECURE_BASE_T level; } SECURE_INFO;\n#define SECURE_VALUE 6\n");
 
         ParseSettings settings{folder.string(), VIEWER_CLANG_RESOURCE_DIR, ""};
-        settings.definitions = unitDefinitions();
+        settings.definitions = unitDefinitions(newestWindowsVersion(settings));
         headers = topLevelHeaders(folder.string());
         jobs = runUnits(settings, headers, (folder / "windows.pch").string());
         topLevel = parsingHeaders(jobs);
@@ -202,6 +207,20 @@ TEST_F(HeaderUnits, WhatAProgramDefinesToIncludeAHeaderIsDefinedInEveryUnitAndTh
     EXPECT_EQ(value("SECURE_VALUE"), "6");
     ASSERT_TRUE(types.count("SECURE_INFO"));
     EXPECT_EQ(types.at("SECURE_INFO").definition, "level.l");
+}
+
+TEST_F(HeaderUnits, EveryUnitSeesTheNewestWindowsVersionOfSdkddkver)
+{
+    EXPECT_EQ(value("NEWER_FLAG"), "&H4000");
+    // The definitions are constants of windows.h, and what names them is spelled in hex as they are.
+    EXPECT_EQ(value("NTDDI_VERSION"), "&HA00000B");
+    EXPECT_EQ(origin("NTDDI_VERSION"), "windows.h");
+    EXPECT_EQ(value("_WIN32_WINNT"), "&HA00");  // the upper half of NTDDI_VERSION
+    EXPECT_EQ(value("_WIN32_IE"), "&HA00");
+    EXPECT_EQ(value("BASE_WINVER"), "&HA00");
+    EXPECT_EQ(value("SEEN_WINNT"), "&HA00");
+    EXPECT_EQ(value("SEEN_IE"), "&HA00");
+    EXPECT_EQ(value("SECURITY_WIN32"), "(none)");  // a flag
 }
 
 TEST_F(HeaderUnits, AHeaderThatAsksForWinsock2IsReadAfterIt)
