@@ -280,6 +280,21 @@ TEST(CatalogueData, TheNewestWindowsTheHeadersDescribe)
     EXPECT_EQ(lineOfName(Category::Api, pseudoConsole), pseudoConsole);
 }
 
+// A structure that ends in an array of unspecified size shows its first element, as one declared
+// with ANYSIZE_ARRAY does; one that begins in the tail padding keeps C's size.
+TEST(CatalogueData, AnArrayOfUnspecifiedSizeIsOneElement)
+{
+    for (const std::string line : {
+             "WLAN_INTERFACE_INFO_LIST|dwNumberOfItems.l,dwIndex.l,InterfaceInfo(0 TO 0).WLAN_INTERFACE_INFO",
+             "TOKEN_PRIVILEGES|PrivilegeCount.l,Privileges(0 TO 0).LUID_AND_ATTRIBUTES",
+             "WSAPOLLDATA|result.l,fds.l,timeout.l,fdArray(0 TO 0).WSAPOLLFD",  // declared [0]
+             "SOCKET_PEER_TARGET_NAME|SecurityProtocol.l,pad_4(0 TO 3).b,PeerAddress.SOCKADDR_STORAGE,PeerTargetNameStringLen.l,"
+             "AllStrings(0 TO 0).WORD,pad_142(0 TO 1).b",
+         }) {
+        EXPECT_EQ(lineOfName(Category::Types, line), line);
+    }
+}
+
 // Two entries must never import one export of one library (FooA listed both as Foo with the
 // alias A and under its full name). A W form comes from the A form's library and, where it takes
 // as many slots (GetStringTypeA has a Locale more, StrFormatByteSizeW a 64-bit size), the same

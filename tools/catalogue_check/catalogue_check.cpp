@@ -31,6 +31,7 @@ constexpr const char* reasonHeaders = "its headers do not compile with the cross
 constexpr const char* reasonNoType = "no typedef, structure or union of this name in its headers";
 constexpr const char* reasonIncomplete = "its headers declare it without defining it";
 constexpr const char* assertionFailed = "static assertion failed";
+constexpr const char* incompleteTypeError = "incomplete type";
 
 enum class Outcome : std::uint8_t { Open, Passed, Different, Unreached };
 
@@ -149,8 +150,11 @@ void judgeErrors(Group& group, EntryProgress& progress, const std::vector<std::p
         advanceTypeForm(group, progress, reasonNoType);
         return;
     }
-    if (firstError([&](const auto& error) { return !isFailure(error) && error.first.part == LinePart::TypeSize; })) {
-        if (unit.form == TypeForm::Plain) group.unreached(progress, reasonIncomplete);
+    if (const auto* sizeError = firstError([&](const auto& error) { return !isFailure(error) && error.first.part == LinePart::TypeSize; })) {
+        // An array of unspecified size that the type does not have, or has not as an array.
+        const bool aboutTheArray = !entry.unspecifiedArray.empty() && sizeError->second.find(incompleteTypeError) == std::string::npos;
+        if (aboutTheArray) group.different(progress, "error: " + sizeError->second);
+        else if (unit.form == TypeForm::Plain) group.unreached(progress, reasonIncomplete);
         else advanceTypeForm(group, progress, reasonNoType);
         return;
     }
@@ -196,7 +200,9 @@ void judgeTypeValues(Group& group, EntryProgress& progress, const std::string& d
     bool different = progress.memberDifferent;
     const std::uint32_t size = dataWord(data, 0);
     if (size != entry.size) {
-        group.report.differences.push_back({entry.name, group.headers, "size " + std::to_string(entry.size), "size " + std::to_string(size)});
+        const std::string rule = entry.unspecifiedArray.empty() ? "" : " (C's, or the end of " + entry.unspecifiedArray + "[0] where later)";
+        group.report.differences.push_back(
+            {entry.name, group.headers, "size " + std::to_string(entry.size) + rule, "size " + std::to_string(size) + rule});
         different = true;
     }
     std::size_t word = 1;
@@ -325,6 +331,7 @@ void countChecked(Group& group)
         case EntryKind::Text: ++report.textsChecked; break;
         case EntryKind::Type:
             ++report.typesChecked;
+            if (!entry.unspecifiedArray.empty()) ++report.unspecifiedArraysChecked;
             report.membersChecked += static_cast<std::size_t>(std::count_if(
                 entry.members.begin(), entry.members.end(), [](const MemberCheck& member) { return !member.designator.empty(); }));
             break;
@@ -381,6 +388,7 @@ void addReport(CheckReport& total, CheckReport&& part)
     total.enumeratorsChecked += part.enumeratorsChecked;
     total.textsChecked += part.textsChecked;
     total.typesChecked += part.typesChecked;
+    total.unspecifiedArraysChecked += part.unspecifiedArraysChecked;
     total.membersChecked += part.membersChecked;
     for (const auto& [reason, count] : part.unreached) total.unreached[reason] += count;
     total.headersNotCompiling.merge(part.headersNotCompiling);
@@ -458,6 +466,7 @@ std::string summaryText(const CheckReport& report)
     line("  enumerators among them", report.enumeratorsChecked);
     line("string constants checked", report.textsChecked);
     line("types checked", report.typesChecked);
+    line("  with an array of unspecified size as one element", report.unspecifiedArraysChecked);
     line(report.typesHaveDesignators ? "members checked" : "members checked (the origins give no designators: sizes only)", report.membersChecked);
     std::size_t unreached = 0;
     for (const auto& [reason, count] : report.unreached) unreached += count;

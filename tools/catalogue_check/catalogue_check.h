@@ -29,6 +29,7 @@ struct CheckReport {
     std::size_t enumeratorsChecked = 0;  // among the numbers
     std::size_t textsChecked = 0;
     std::size_t typesChecked = 0;
+    std::size_t unspecifiedArraysChecked = 0;  // among the types
     std::size_t membersChecked = 0;
     std::map<std::string, std::size_t> unreached;            // reason: entries
     std::vector<UnreachedEntry> unreachedEntries;

@@ -127,6 +127,7 @@ std::string upperCased(std::string_view text)
 struct Origin {
     std::vector<std::string> headers;
     std::optional<std::vector<std::string_view>> designators;
+    std::string unspecifiedArray;
     bool isEnumerator = false;
 };
 
@@ -197,6 +198,7 @@ void addType(CatalogueInputs& inputs, PackedSizes& sizes, const DataEntry& data,
     entry.name = data.name;
     entry.headers = origin.headers;
     entry.catalogueText = data.definition;
+    entry.unspecifiedArray = origin.unspecifiedArray;
     if (origin.designators && origin.designators->size() != members->size()) {
         fault.compilerValue = "the origins give " + std::to_string(origin.designators->size()) + " designators for " +
                               std::to_string(members->size()) + " members";
@@ -269,6 +271,7 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
         }
         if (fields[0] == "type") {
             if (fields.size() >= 4) origin.designators = splitAll(fields[3], ',');
+            if (fields.size() >= 5) origin.unspecifiedArray = std::string(fields[4]);
             typeOrigins.emplace(std::string(fields[1]), std::move(origin));
         } else if (fields[0] == "const" || fields[0] == "enum") {
             origin.isEnumerator = fields[0] == "enum";

@@ -33,6 +33,9 @@ struct CheckEntry {
     bool isEnumerator = false;         // Number: its header writes it in an enum, not as a macro
     std::string text;                  // Text: the bytes between the quotes
     std::uint32_t size = 0;            // Type: its packed size
+    // Type: the C designator of an array of unspecified size that its last members are one element
+    // of; then its size is C's or where that element ends, whichever is later.
+    std::string unspecifiedArray;
     std::vector<MemberCheck> members;  // Type: empty until the origins give designators
 };
 

@@ -16,7 +16,9 @@ constexpr std::string_view checkMacros =
     "#define KIVCHK_NUMBER(x) __builtin_choose_expr(__builtin_classify_type(x) == 5, (unsigned int)(x), (x))\n"
     "#define KIVCHK_FITS(v) ((v) < 0 ? (v) >= -2147483647LL - 1 : (v) <= 0xFFFFFFFFULL)\n"
     "#define KIVCHK_FLOATING(x) (__builtin_classify_type(x) == 8)\n"
-    "#define KIVCHK_SCALAR(x) ((__builtin_classify_type(x) >= 1 && __builtin_classify_type(x) <= 4) || KIVCHK_FLOATING(x))\n";
+    "#define KIVCHK_SCALAR(x) ((__builtin_classify_type(x) >= 1 && __builtin_classify_type(x) <= 4) || KIVCHK_FLOATING(x))\n"
+    "#define KIVCHK_ELEMENT_END(t, a) (__builtin_offsetof(t, a[0]) + sizeof(((t *)0)->a[0]))\n"
+    "#define KIVCHK_SIZE_WITH(t, a) (sizeof(t) > KIVCHK_ELEMENT_END(t, a) ? sizeof(t) : KIVCHK_ELEMENT_END(t, a))\n";
 
 constexpr std::string_view textDataPrefix = "kivchk_s_";
 constexpr std::string_view valueDataPrefix = "kivchk_v_";
@@ -80,8 +82,11 @@ void writeType(UnitWriter& writer, const UnitEntry& item, std::size_t index)
     const char* tag = item.form == TypeForm::StructTag ? "struct " : item.form == TypeForm::UnionTag ? "union " : "";
     if (!item.emitValues) writer.line("static void " + scopeName(item.slot) + "(void) {", LinePart::Scope, index);
     writer.line("typedef " + std::string(tag) + entry.name + " " + type + ";", LinePart::TypeName, index);
-    std::string values = "sizeof(" + type + ")";
-    if (!item.emitValues) writer.line(assertion("sizeof(" + type + ") == " + std::to_string(entry.size) + "u"), LinePart::TypeSize, index);
+    // With an array of unspecified size as one element: C's size, or where that element ends.
+    const std::string typeSize = entry.unspecifiedArray.empty() ? "sizeof(" + type + ")"
+                                                                : "KIVCHK_SIZE_WITH(" + type + ", " + entry.unspecifiedArray + ")";
+    std::string values = typeSize;
+    if (!item.emitValues) writer.line(assertion(typeSize + " == " + std::to_string(entry.size) + "u"), LinePart::TypeSize, index);
     for (std::size_t m = 0; m < entry.members.size(); ++m) {
         const MemberCheck& member = entry.members[m];
         if (member.designator.empty() || (m < item.memberLeftOut.size() && item.memberLeftOut[m])) continue;

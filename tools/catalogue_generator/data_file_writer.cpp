@@ -63,7 +63,10 @@ bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& defi
     std::string text;
     for (const DataLine& line : definitions) text += "define|" + line.name + "|" + line.definition + "\n";
     for (const DataLine& line : constants) text += (line.isEnumerator ? "enum|" : "const|") + line.name + "|" + line.origin + "\n";
-    for (const DataLine& line : types) text += "type|" + line.name + "|" + line.origin + "|" + line.designators + "\n";
+    for (const DataLine& line : types) {
+        text += "type|" + line.name + "|" + line.origin + "|" + line.designators;
+        text += (line.unspecifiedArray.empty() ? "" : "|" + line.unspecifiedArray) + "\n";
+    }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return static_cast<bool>(out);

@@ -19,6 +19,8 @@ struct DataLine {
     NameRank rank = {};
     // A type's structure, where it is defined: the names of one structure share it. Not part of the data file.
     std::string record = {};
+    // A type's array of unspecified size written as one element: its C designator. Not part of the data file.
+    std::string unspecifiedArray = {};
 };
 
 // A name as the viewer compares names: a to z upper-cased, every other byte as it is.
@@ -32,7 +34,8 @@ bool writeDataFile(const std::string& path, const std::vector<DataLine>& lines);
 
 // The origins of constants and types for the compiler check, one line an entry:
 // "const|NAME|HEADERS" (a macro), "enum|NAME|HEADERS" (an enumerator) or
-// "type|NAME|HEADERS|DESIGNATORS"; before them "define|NAME|VALUE" for each macro that every unit
-// defines before windows.h (definitions: name and value).
+// "type|NAME|HEADERS|DESIGNATORS", with "|ARRAY" after them where an array of unspecified size
+// ends the structure (its C designator); before them "define|NAME|VALUE" for each macro that every
+// unit defines before windows.h (definitions: name and value).
 bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& definitions, const std::vector<DataLine>& constants,
                       const std::vector<DataLine>& types);

@@ -336,6 +336,14 @@ int main(int argc, char** argv)
     }
     summary << cplusplusSummary(cplusplusDeclarations, cplusplusFunctions);
     printCounts(summary, "Functions left out:", apis.leftOut);
+    std::vector<std::string> withUnspecifiedArray;
+    for (const DataLine& line : typeResult.lines) {
+        if (!line.unspecifiedArray.empty()) withUnspecifiedArray.push_back(line.name);
+    }
+    summary << "Types whose array of unspecified size (T name[], or T name[0] ending the structure) is one element, as the "
+               "Windows SDK declares it, their size C's or where that element ends: " << withUnspecifiedArray.size() << ":";
+    for (const std::string& name : withUnspecifiedArray) summary << " " << name;
+    summary << "\n";
     printCounts(summary, "Types left out:", typeResult.leftOut);
     printCounts(summary, "Constants left out (macros):", constants.leftOut);
     printCounts(summary, "Enumerators left out:", constants.enumeratorsLeftOut);

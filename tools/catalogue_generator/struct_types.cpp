@@ -108,6 +108,7 @@ struct MemberBuilder {
     std::set<std::string> usedTypes;
     long long offset = 0;
     std::string failure;
+    std::string unspecifiedArray;  // the C designator of the array of unspecified size written as one element
 };
 
 void addMember(MemberBuilder& builder, const std::string& name, const std::string& code, long long size,
@@ -191,18 +192,42 @@ struct FieldPath {
     std::string designatorPrefix;
 };
 
-void addFields(MemberBuilder& builder, CXType record, long long base, const FieldPath& path);
+void addFields(MemberBuilder& builder, CXType record, long long base, const FieldPath& path, bool endsType);
+
+bool hasUnspecifiedSize(CXType array)
+{
+    return array.kind == CXType_IncompleteArray || (array.kind == CXType_ConstantArray && clang_getArraySize(array) == 0);
+}
+
+bool isStructure(CXType record) { return clang_getCursorKind(clang_getTypeDeclaration(record)) == CXCursor_StructDecl; }
+
+// Where the one element of an array of unspecified size that ends a structure (also through a
+// structure that ends it) ends; 0 when no such array ends it.
+long long unspecifiedArrayEnd(CXType record)
+{
+    const std::vector<CXCursor> fields = layoutFields(record);
+    if (!isStructure(record) || fields.empty() || clang_Cursor_isBitField(fields.back())) return 0;
+    const long long at = clang_Cursor_getOffsetOfField(fields.back()) / bitsPerByte;
+    const CXType type = clang_getCanonicalType(clang_getCursorType(fields.back()));
+    if (hasUnspecifiedSize(type)) return at + clang_Type_getSizeOf(clang_getCanonicalType(clang_getArrayElementType(type)));
+    const long long inner = type.kind == CXType_Record ? unspecifiedArrayEnd(type) : 0;
+    return inner ? at + inner : 0;
+}
 
 // A field named ownName (empty for an unnamed one) of the record at path; a bit-field unit is no
-// C member of its own.
+// C member of its own. endsType: the field is the last one of a structure that ends the TYPE.
 void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& path, const std::string& ownName, bool isBitFieldUnit,
-                    long long at)
+                    long long at, bool endsType)
 {
     const std::string name = ownName.empty() ? std::string() : path.prefix + ownName;
     const std::string designator = ownName.empty() || isBitFieldUnit ? std::string() : path.designatorPrefix + ownName;
     const CXType type = clang_getCanonicalType(declared);
     padTo(builder, at);
-    if (type.kind == CXType_IncompleteArray) return;  // a flexible array adds nothing to sizeof
+    // An array of unspecified size (T name[], or GNU's T name[0]) has no bytes of its own; where
+    // it ends the TYPE it is written as one element, as the Windows SDK declares such members ([1],
+    // ANYSIZE_ARRAY), so the TYPE shows where the items begin.
+    const bool unspecifiedSize = hasUnspecifiedSize(type);
+    if (unspecifiedSize && (!endsType || designator.empty())) return;
     if (type.kind == CXType_Record) {
         const CXCursor definition = clang_getCursorDefinition(clang_getTypeDeclaration(type));
         if (clang_Cursor_isNull(definition)) {
@@ -210,24 +235,28 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& pa
             return;
         }
         // An unnamed member's fields are the record's own (as C reaches them); a record type
-        // without a name of its own is written out in place.
+        // without a name of its own, or whose TYPE is longer than it (its array of unspecified
+        // size reaches past its end), is written out in place.
         const std::string typeName = declaredTypeName(declared, builder);
-        if (typeName.empty() || ownName.empty()) {
+        if (typeName.empty() || ownName.empty() || unspecifiedArrayEnd(type) > clang_Type_getSizeOf(type)) {
             const FieldPath inner = ownName.empty() ? path : FieldPath{name + "_", designator + "."};
-            addFields(builder, type, at, inner);
-            padTo(builder, at + clang_Type_getSizeOf(type));
+            addFields(builder, type, at, inner, endsType);
+            if (builder.unspecifiedArray.empty()) padTo(builder, at + clang_Type_getSizeOf(type));
             return;
         }
         builder.usedTypes.insert(typeName);
         addMember(builder, name, typeName, clang_Type_getSizeOf(type), designator);
         return;
     }
-    if (type.kind == CXType_ConstantArray) {
-        long long count = clang_getArraySize(type);
-        if (count == 0) return;  // like a flexible array: no bytes of its own
+    if (type.kind == CXType_ConstantArray || unspecifiedSize) {
+        long long count = unspecifiedSize ? 1 : clang_getArraySize(type);
         CXType element = clang_getCanonicalType(clang_getArrayElementType(type));
+        const long long bytes = count * clang_Type_getSizeOf(element);
+        // The one element of an array of unspecified size is its C member [0].
+        const std::string cMember = unspecifiedSize ? designator + "[0]" : designator;
+        if (unspecifiedSize) builder.unspecifiedArray = designator;
         if (isCharacter(element)) {
-            addMember(builder, name, "s" + std::to_string(count), clang_Type_getSizeOf(type), designator);
+            addMember(builder, name, "s" + std::to_string(count), bytes, cMember);
             return;
         }
         // Several dimensions become one; an inner character array stays a string.
@@ -250,7 +279,7 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& pa
                 for (long long index = 0; index < count && builder.failure.empty(); ++index) {
                     const std::string number = std::to_string(index);
                     addFields(builder, element, at + index * elementSize,
-                              FieldPath{name + "_" + number + "_", designator + "[" + number + "]."});
+                              FieldPath{name + "_" + number + "_", designator + "[" + number + "]."}, false);
                     padTo(builder, at + (index + 1) * elementSize);
                 }
                 return;
@@ -267,7 +296,7 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& pa
             builder.failure = "array element without a code";
             return;
         }
-        addMember(builder, name + "(0 TO " + std::to_string(count - 1) + ")", code, clang_Type_getSizeOf(type), designator);
+        addMember(builder, name + "(0 TO " + std::to_string(count - 1) + ")", code, bytes, cMember);
         return;
     }
     bool split = false;
@@ -301,13 +330,16 @@ bool packingLowersALargeAlignment(CXType record)
     return alignment < 0;
 }
 
-void addFields(MemberBuilder& builder, CXType record, long long base, const FieldPath& path)
+void addFields(MemberBuilder& builder, CXType record, long long base, const FieldPath& path, bool endsType)
 {
     if (packingLowersALargeAlignment(record)) {
         builder.failure = "member aligned beyond 8 under #pragma pack";
         return;
     }
-    for (CXCursor field : layoutFields(record)) {
+    const std::vector<CXCursor> fields = layoutFields(record);
+    const bool structure = isStructure(record);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const CXCursor field = fields[i];
         if (!builder.failure.empty()) return;
         const long long bits = clang_Cursor_getOffsetOfField(field);
         if (bits < 0) {
@@ -323,10 +355,11 @@ void addFields(MemberBuilder& builder, CXType record, long long base, const Fiel
             const long long unitStart = base + (bits / (unit * bitsPerByte)) * unit;
             if (unitStart < builder.offset) continue;
             if (name.empty()) name = "bits_" + std::to_string(unitStart);
-            addTypedMember(builder, declared, path, name, true, unitStart);
+            addTypedMember(builder, declared, path, name, true, unitStart, false);
             continue;
         }
-        addTypedMember(builder, declared, path, name, false, base + bits / bitsPerByte);
+        const bool last = endsType && structure && i + 1 == fields.size();
+        addTypedMember(builder, declared, path, name, false, base + bits / bitsPerByte, last);
     }
 }
 
@@ -348,7 +381,11 @@ TypeCandidate describeRecord(CXCursor definition, const std::map<std::string, st
     }
     MemberBuilder builder;
     builder.primaryName = &primaryName;
-    addFields(builder, type, 0, FieldPath{});
+    addFields(builder, type, 0, FieldPath{}, true);
+    // The one element of an array of unspecified size may begin in C's tail padding or reach past
+    // C's end: the TYPE ends where C or the element ends, whichever is later.
+    if (!builder.unspecifiedArray.empty()) candidate.size = std::max(candidate.size, builder.offset);
+    candidate.unspecifiedArray = builder.unspecifiedArray;
     if (builder.failure.empty()) padTo(builder, candidate.size);
     if (!builder.failure.empty()) {
         candidate.leftOutReason = builder.failure;
@@ -519,6 +556,7 @@ TypesResult checkTypes(const std::map<std::string, TypeCandidate>& types)
         const TypeCandidate& candidate = types.at(name);
         DataLine line{name, candidate.definition, candidate.origin.empty() ? candidate.header : candidate.origin,
                       candidate.designators};
+        line.unspecifiedArray = candidate.unspecifiedArray;
         line.rank = candidate.rank;
         line.record = candidate.record;
         result.lines.push_back(std::move(line));

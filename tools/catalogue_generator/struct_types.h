@@ -16,7 +16,10 @@ struct TypeCandidate {
     // For each member, the C member it is ("left", "u.s.x", "QuadPart+4" for bytes 4 on of it),
     // or nothing (a pad, a bit-field unit); separated by ",".
     std::string designators;
-    long long size = 0;                   // clang's sizeof
+    // clang's sizeof; where an array of unspecified size ends the structure, where C or the one
+    // element it is written as ends, whichever is later.
+    long long size = 0;
+    std::string unspecifiedArray;         // that array's C designator ("InterfaceInfo"); empty when none
     std::set<std::string> usedTypes;      // names of other types its members are
     std::string leftOutReason;
     std::string header;                   // where the name is written with the structure complete

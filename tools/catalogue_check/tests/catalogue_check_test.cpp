@@ -246,7 +246,13 @@ protected:
                "typedef struct { WCHAR c; DWORD n; } FIXTURE_ITEMW;\n"
                "#define FIXTURE_ITEM __MINGW_NAME_AW(FIXTURE_ITEM)\n"
                "#ifndef FIXTURE_INCLUDER\n#error define FIXTURE_INCLUDER to include this header\n#endif\n"
-               "#define FIXTURE_DEFINED_LEVEL (FIXTURE_LEVEL + 1)\n");
+               "#define FIXTURE_DEFINED_LEVEL (FIXTURE_LEVEL + 1)\n"
+               "typedef struct { DWORD n; DWORD items[]; } FIXTURE_FLEX;\n"
+               "typedef struct { DWORD a; BYTE b; BYTE tail[]; } FIXTURE_FLEX_TAIL;\n"
+               "typedef struct { double d; char c; struct { DWORD x[3]; } items[]; } FIXTURE_FLEX_PAST;\n"
+               "typedef FIXTURE_FLEX_TAIL FIXTURE_FLEX_WRONG;\n"
+               "typedef FIXTURE_FLEX FIXTURE_FLEX_UNMARKED;\n"
+               "typedef FIXTURE_FLEX FIXTURE_FLEX_NO_ARRAY;\n");
         header("kivchk_first.h", "#define FIXTURE_BASE 0x100\n#define FIXTURE_SHARED 1\n");
         header("kivchk_second.h", "#define FIXTURE_SHARED 2\n#define FIXTURE_DERIVED (FIXTURE_BASE + 1)\n");
         header("kivchk_broken.h", "#define FIXTURE_BROKEN 1\nfixture_no_type broken;\n");
@@ -262,7 +268,10 @@ protected:
             "FIXTURE_RIGHT_TYPE|a.l,pad_4(0 TO 3).b,b.d\r\nFIXTURE_WRONG_TYPE|a.l,b.d\r\n"
             "FIXTURE_QUAD|LowPart.l,HighPart.l\r\nfixture_tag|x.b,pad_1.b,y.WORD\r\nFIXTURE_NO_TYPE|a.l\r\n"
             "FIXTURE_DECLARED|a.l\r\nFIXTURE_BAD_MEMBER|a.l,pad_4(0 TO 3).b,c.d\r\nFIXTURE_GAP|a.l,q_lo.l,q_hi.l\r\n"
-            "FIXTURE_NUMBERS|f.l,n.SINGLE,d.d,one.SINGLE,pad_20(0 TO 3).b\r\nFIXTURE_ITEM|c.b,pad_1(0 TO 2).b,n.l\r\n";
+            "FIXTURE_NUMBERS|f.l,n.SINGLE,d.d,one.SINGLE,pad_20(0 TO 3).b\r\nFIXTURE_ITEM|c.b,pad_1(0 TO 2).b,n.l\r\n"
+            "FIXTURE_FLEX|n.l,items(0 TO 0).l\r\nFIXTURE_FLEX_TAIL|a.l,b.b,tail.s1,pad_6(0 TO 1).b\r\n"
+            "FIXTURE_FLEX_PAST|d.d,c.b,pad_9(0 TO 2).b,items_0_x(0 TO 2).l\r\nFIXTURE_FLEX_WRONG|a.l,b.b,pad_5(0 TO 2).b,tail.s1\r\n"
+            "FIXTURE_FLEX_UNMARKED|n.l,items(0 TO 0).l\r\nFIXTURE_FLEX_NO_ARRAY|n.l,items(0 TO 0).l\r\n";
         const std::string origins =
             "define|FIXTURE_INCLUDER|\ndefine|FIXTURE_LEVEL|0x20\n"
             "define|NTDDI_VERSION|0x0A00000B\ndefine|_WIN32_WINNT|0x0A00\ndefine|_WIN32_IE|0x0A00\n"
@@ -280,7 +289,11 @@ protected:
             "type|FIXTURE_QUAD|kivchk_fixture.h|QuadPart+0,u.High\ntype|fixture_tag|kivchk_fixture.h|x,,y\n"
             "type|FIXTURE_NO_TYPE|kivchk_fixture.h|a\ntype|FIXTURE_DECLARED|kivchk_fixture.h|a\n"
             "type|FIXTURE_BAD_MEMBER|kivchk_fixture.h|a,,nope\ntype|FIXTURE_GAP|kivchk_fixture.h|a,q+0,q+4\n"
-            "type|FIXTURE_NUMBERS|kivchk_fixture.h|f,n,d,one,\ntype|FIXTURE_ITEM|kivchk_fixture.h|c,,n\n";
+            "type|FIXTURE_NUMBERS|kivchk_fixture.h|f,n,d,one,\ntype|FIXTURE_ITEM|kivchk_fixture.h|c,,n\n"
+            "type|FIXTURE_FLEX|kivchk_fixture.h|n,items[0]|items\ntype|FIXTURE_FLEX_TAIL|kivchk_fixture.h|a,b,tail[0],|tail\n"
+            "type|FIXTURE_FLEX_PAST|kivchk_fixture.h|d,c,,items[0].x|items\n"
+            "type|FIXTURE_FLEX_WRONG|kivchk_fixture.h|a,b,,tail[0]|tail\n"
+            "type|FIXTURE_FLEX_UNMARKED|kivchk_fixture.h|n,items[0]\ntype|FIXTURE_FLEX_NO_ARRAY|kivchk_fixture.h|n,items[0]|n\n";
         inputs = new CatalogueInputs(readCatalogueInputs(constants, types, origins));
 
         CheckSettings settings;
@@ -320,6 +333,13 @@ TEST_F(FixtureCheck, EveryWrongValueAndLayoutIsReportedWithBothValues)
     const std::vector<std::string> expected = {
         "FIXTURE_BAD_MEMBER.c|kivchk_fixture.h|catalogue: nope: offset 8, size 8|compiler: error: "
         "'kivchk_t_21' {aka 'FIXTURE_BAD_MEMBER'} has no member named 'nope'",
+        // The array the origins name must be one; without it C's size alone is the rule.
+        "FIXTURE_FLEX_NO_ARRAY|kivchk_fixture.h|catalogue: n.l,items(0 TO 0).l|compiler: error: subscripted value is neither array "
+        "nor pointer nor vector",
+        "FIXTURE_FLEX_UNMARKED|kivchk_fixture.h|catalogue: size 8|compiler: size 4",
+        "FIXTURE_FLEX_WRONG.tail|kivchk_fixture.h|catalogue: tail[0]: offset 8, size 1|compiler: tail[0]: offset 5, size 1",
+        "FIXTURE_FLEX_WRONG|kivchk_fixture.h|catalogue: size 9 (C's, or the end of tail[0] where later)|compiler: size 8 "
+        "(C's, or the end of tail[0] where later)",
         "FIXTURE_FLOAT|kivchk_fixture.h|catalogue: 1|compiler: not an integer",
         "FIXTURE_GAP.q_hi|kivchk_fixture.h|catalogue: q+4: offset 8, size 4|compiler: q+4: offset 12 (the C member's size 8)",
         "FIXTURE_GAP.q_lo|kivchk_fixture.h|catalogue: q+0: offset 4, size 4|compiler: q+0: offset 8 (the C member's size 8)",
@@ -350,8 +370,10 @@ TEST_F(FixtureCheck, RightEntriesPassAndUnreachableOnesAreCountedWithTheirReason
     EXPECT_EQ(report->numbersChecked, 16u);
     EXPECT_EQ(report->enumeratorsChecked, 4u);
     EXPECT_EQ(report->textsChecked, 3u);
-    EXPECT_EQ(report->typesChecked, 8u);
-    EXPECT_EQ(report->membersChecked, 2u + 2u + 2u + 2u + 2u + 3u + 4u + 2u);
+    // FIXTURE_FLEX, _TAIL (in C's tail padding) and _PAST (from the tail padding past C's end) are right.
+    EXPECT_EQ(report->typesChecked, 14u);
+    EXPECT_EQ(report->unspecifiedArraysChecked, 5u);
+    EXPECT_EQ(report->membersChecked, 2u + 2u + 2u + 2u + 2u + 3u + 4u + 2u + 2u + 3u + 3u + 3u + 2u + 2u);
     EXPECT_EQ(report->unreached, (std::map<std::string, std::size_t>{
                                      {"its headers do not compile with the cross compiler after windows.h", 1},
                                      {"its headers declare it without defining it", 1},

@@ -108,8 +108,9 @@ TEST(TypeLayout, MemberRecordsUnnamedMembersAndNames)
         // A type whose name reads as a code (d: DOUBLE, s: a string) cannot stand as a member's code.
         {"DIRENT_HOLDER", "struct dirent { long ino; short len; }; typedef struct { struct dirent d; long after; } DIRENT_HOLDER;",
          "d_ino.l,d_len.SHORT,pad_6(0 TO 1).b,after.l", "d.ino,d.len,,after"},
-        // Elements of a structure without a name, one by one; an array of no elements has no bytes.
-        {"EXTENTS", "typedef struct { long count; struct { short next, lcn; } extents[2]; char tail[0]; } EXTENTS;",
+        // Elements of a structure without a name, one by one; an array of no elements inside a
+        // structure has no bytes.
+        {"EXTENTS", "typedef struct { long count; char mark[0]; struct { short next, lcn; } extents[2]; } EXTENTS;",
          "count.l,extents_0_next.SHORT,extents_0_lcn.SHORT,extents_1_next.SHORT,extents_1_lcn.SHORT",
          "count,extents[0].next,extents[0].lcn,extents[1].next,extents[1].lcn"},
         // Names equal without regard to case: the later one is renamed to a free name.
@@ -125,6 +126,61 @@ TEST(TypeLayout, MemberRecordsUnnamedMembersAndNames)
          nullptr, nullptr},
     };
     expectLayouts(std::begin(cases), std::end(cases));
+}
+
+TEST(TypeLayout, AnArrayOfUnspecifiedSizeThatEndsTheStructureIsOneElement)
+{
+    struct SizeCase {
+        LayoutCase layout;
+        long long size;  // C's, or where the element ends when that is later
+        const char* array;
+    };
+    const SizeCase cases[] = {
+        {{"FLEX_PLAIN", "typedef struct { long n; long items[]; } FLEX_PLAIN;", "n.l,items(0 TO 0).l", "n,items[0]"}, 8, "items"},
+        {{"FLEX_RECORD", "typedef struct { short a, b; } PAIR; typedef struct { long n, idx; PAIR items[]; } FLEX_RECORD;",
+          "n.l,idx.l,items(0 TO 0).PAIR", "n,idx,items[0]"},
+         12, "items"},
+        // An element type without a name, field by field.
+        {{"FLEX_INLINE", "typedef struct { long n; struct { short a; long b; } items[]; } FLEX_INLINE;",
+          "n.l,items_0_a.SHORT,pad_6(0 TO 1).b,items_0_b.l", "n,items[0].a,,items[0].b"},
+         12, "items"},
+        // Begins in C's tail padding: C's size stands.
+        {{"FLEX_TAIL", "typedef struct { long a; char b; char c[]; } FLEX_TAIL;", "a.l,b.b,c.s1,pad_6(0 TO 1).b", "a,b,c[0],"}, 8, "c"},
+        // Begins in the tail padding and reaches past it.
+        {{"FLEX_PAST", "typedef struct { double d; char c; struct { long x[3]; } items[]; } FLEX_PAST;",
+          "d.d,c.b,pad_9(0 TO 2).b,items_0_x(0 TO 2).l", "d,c,,items[0].x"},
+         24, "items"},
+        // GNU's array of no elements ending a structure.
+        {{"FLEX_ZERO", "typedef struct { long n; unsigned short text[0]; } FLEX_ZERO;", "n.l,text(0 TO 0).WORD", "n,text[0]"}, 6, "text"},
+        // A member structure whose TYPE is longer than it is written in place: where it ends the
+        // structure with its element, in a union without.
+        {{"INNER_FLEX", "typedef struct { long n; char data[]; } INNER_FLEX;", "n.l,data.s1", "n,data[0]"}, 5, "data"},
+        {{"OUTER_FLEX", "typedef struct { long kind; INNER_FLEX inner; } OUTER_FLEX;", "kind.l,inner_n.l,inner_data.s1",
+          "kind,inner.n,inner.data[0]"},
+         9, "inner.data"},
+        {{"UNION_FLEX", "typedef struct { long kind; union { short s; INNER_FLEX f; } u; } UNION_FLEX;", "kind.l,u_f_n.l",
+          "kind,u.f.n"},
+         8, ""},
+    };
+    std::vector<LayoutCase> layouts;
+    std::string header;
+    for (const SizeCase& c : cases) {
+        layouts.push_back(c.layout);
+        header += c.layout.header + std::string("\n");
+    }
+    expectLayouts(layouts.data(), layouts.data() + layouts.size());
+    const std::map<std::string, TypeCandidate> types = typesOf(header);
+    for (const SizeCase& c : cases) {
+        const auto found = types.find(c.layout.name);
+        ASSERT_NE(found, types.end()) << c.layout.name;
+        EXPECT_EQ(found->second.size, c.size) << c.layout.name;
+        EXPECT_EQ(found->second.unspecifiedArray, c.array) << c.layout.name;
+    }
+    // The data line carries the array to the origins.
+    const TypesResult result = checkTypes(types);
+    const auto line = std::find_if(result.lines.begin(), result.lines.end(), [](const DataLine& l) { return l.name == "FLEX_PAST"; });
+    ASSERT_NE(line, result.lines.end());
+    EXPECT_EQ(line->unspecifiedArray, "items");
 }
 
 TEST(TypeOrigin, ATypedefIsFoundInTheHeaderThatNamesTheCompleteStructure)
@@ -154,16 +210,18 @@ TEST(TypeOrigin, AHeadersOwnNameForAStructureOfThePrecompiledWindowsHeaderIsItsT
     EXPECT_EQ(result.lines[1].definition, "id.CAT_ID,n.l");
 }
 
-TEST(OriginsFile, DefinitionsComeFirstEnumeratorsAreMarkedAndTypeLinesCarryTheDesignatorsOfTheirMembers)
+TEST(OriginsFile, DefinitionsComeFirstEnumeratorsAreMarkedAndTypeLinesCarryTheDesignatorsOfTheirMembersAndArray)
 {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / ("origins_test_" + std::to_string(getpid()));
     ASSERT_TRUE(writeOriginsFile(path.string(), {{"SECURITY_WIN32", "", ""}, {"MPR50", "1", ""}},
                                  {{"MAX_PATH", "260", "windef.h"}, {"VT_BSTR", "8", "wtypes.h", "", true}},
-                                 {{"POINT", "x.l,y.l", "windef.h", "x,y"}, {"LI", "a_lo.l,a_hi.l,pad_8.b", "winnt.h", "a+0,a+4,"}}));
+                                 {{"POINT", "x.l,y.l", "windef.h", "x,y"}, {"LI", "a_lo.l,a_hi.l,pad_8.b", "winnt.h", "a+0,a+4,"},
+                                  {"LIST", "n.l,items(0 TO 0).POINT", "list.h", "n,items[0]", false, {}, "", "items"}}));
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
-    EXPECT_EQ(text, "define|SECURITY_WIN32|\ndefine|MPR50|1\nconst|MAX_PATH|windef.h\nenum|VT_BSTR|wtypes.h\ntype|POINT|windef.h|x,y\ntype|LI|winnt.h|a+0,a+4,\n");
+    EXPECT_EQ(text, "define|SECURITY_WIN32|\ndefine|MPR50|1\nconst|MAX_PATH|windef.h\nenum|VT_BSTR|wtypes.h\ntype|POINT|windef.h|x,y\ntype|LI|winnt.h|a+0,a+4,\n"
+                    "type|LIST|list.h|n,items[0]|items\n");
 }
 
 }  // namespace
