@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "tools/catalogue_generator/case_collisions.h"
+#include "tools/catalogue_generator/catalogue_summary.h"
 #include "tools/catalogue_generator/cplusplus_units.h"
 #include "tools/catalogue_generator/dll_exports.h"
 #include "tools/catalogue_generator/header_units.h"
@@ -87,61 +88,6 @@ const std::set<std::string>* exportNamesOf(SystemDlls& dlls, const std::string& 
         }
     }
     return known->second ? &*known->second : nullptr;
-}
-
-void printCounts(std::ostream& out, const char* title, const LeftOutCounts& counts)
-{
-    out << title << "\n";
-    for (const auto& [reason, count] : counts) out << "  " << count << "  " << reason << "\n";
-}
-
-void printSeveral(std::ostream& out, const char* title, const std::vector<SeveralDefinitions>& several)
-{
-    out << title << " " << several.size() << "\n";
-    for (const SeveralDefinitions& entry : several) {
-        out << "  " << entry.name << ":";
-        for (const Definition& definition : entry.definitions) {
-            out << " " << definition.header << " " << definition.value << (definition.isEnumerator ? " (enumerator)" : "") << ";";
-        }
-        out << "\n";
-    }
-}
-
-void printCaseChoices(std::ostream& out, const char* title, const CaseCollisions& collisions)
-{
-    out << title << " " << collisions.choices.size() << "\n";
-    for (const CaseChoice& choice : collisions.choices) {
-        out << "  " << choice.kept << ": " << choice.dropped;
-        if (!choice.alsoListedAs.empty()) out << " (also listed as " << choice.alsoListedAs << ")";
-        out << "\n";
-    }
-}
-
-// The types listed under a macro that renames them, those that are not (why) and the macros that
-// their header #undefs.
-void printRenames(std::ostream& out, const PlainNames& plainNames, const std::set<std::string>& listed,
-                  const std::map<std::string, std::string>& whyNotListed)
-{
-    std::vector<std::string> added;
-    std::vector<std::string> notAdded;
-    for (const auto& [name, type] : plainNames.renamed) {
-        if (listed.count(name)) {
-            added.push_back(name);
-        } else {
-            const auto why = whyNotListed.find(name);
-            notAdded.push_back(name + " (" + type + "): " + (why == whyNotListed.end() ? "left out" : why->second));
-        }
-    }
-    out << "Types under a macro that renames them (one name defined as another, directly or through such macros; the "
-           "layout of the type it names in the ANSI view): "
-        << added.size() << " added:";
-    for (const std::string& name : added) out << " " << name;
-    out << "\n" << notAdded.size() << " not listed:\n";
-    for (const std::string& line : notAdded) out << "  " << line << "\n";
-    out << "Macros of one name that their header #undefs as well (set anew for each declaration, no rename): "
-        << plainNames.workingMacros.size() << ":";
-    for (const std::string& name : plainNames.workingMacros) out << " " << name;
-    out << "\n";
 }
 
 // Each name left out for its letter case counts, and each type left out for naming one.
@@ -286,108 +232,30 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const auto enumeratorCount =
-        std::count_if(constants.lines.begin(), constants.lines.end(), [](const DataLine& line) { return line.isEnumerator; });
+    SummaryInputs summaryInputs;
+    summaryInputs.apis = &apis;
+    summaryInputs.types = &typeResult;
+    summaryInputs.constants = &constants;
+    summaryInputs.severalTypes = &severalTypes;
+    summaryInputs.typeCandidates = &types;
+    summaryInputs.plainNames = &plainNames;
+    summaryInputs.apiCase = &apiCase;
+    summaryInputs.typeCase = &typeCase;
+    summaryInputs.constantCase = &constantCase;
+    summaryInputs.headerCount = headers.size();
+    summaryInputs.headersWithErrors = &headersWithErrors;
+    summaryInputs.headersNotRead = headersNotRead(options.includeDir);
+    summaryInputs.libraryCount = libraryCount;
+    summaryInputs.windowsVersion = windowsVersionText(windowsVersion, settings.definitions);
+    summaryInputs.definitions = &settings.definitions;
+    summaryInputs.systemDllsDir = options.systemDllsDir;
+    summaryInputs.haveSystemDlls = haveSystemDlls;
+    summaryInputs.systemDllTablesRead = std::count_if(systemDlls.namesOfLibrary.begin(), systemDlls.namesOfLibrary.end(),
+                                                      [](const auto& library) { return library.second.has_value(); });
+    summaryInputs.cplusplusSection = cplusplusSummary(cplusplusDeclarations, cplusplusFunctions);
+    summaryInputs.secondSetSection = secondSetSummary(second, options.secondIncludeDir);
     std::ostringstream summary;
-    summary << "Catalogue: " << apis.lines.size() << " functions from " << apis.functionsPerLibrary.size() << " libraries, "
-            << typeResult.lines.size() << " types, " << constants.lines.size() << " constants (" << enumeratorCount
-            << " of them enumerators)\n";
-    std::size_t unitsWithErrors = 0;
-    for (const auto& [kind, failing] : headersWithErrors) unitsWithErrors += failing.size();
-    summary << "Headers: " << headers.size() << " top-level, each in a unit of its own after windows.h; " << unitsWithErrors
-            << " do not parse and give functions only; " << libraryCount << " system import libraries read\n";
-    summary << "Windows version the catalogue describes (defined in every unit): " << windowsVersionText(windowsVersion, settings.definitions)
-            << "\n";
-    summary << "Defined in every unit before windows.h, as a program defines them to include a header:";
-    for (const UnitDefinition& definition : settings.definitions) {
-        if (!isVersionDefinition(definition)) summary << " " << definition.name << (definition.value.empty() ? "" : "=" + definition.value);
-    }
-    summary << "\n";
-    summary << "Headers not read (not 32-bit Windows):";
-    for (const std::string& header : headersNotRead(options.includeDir)) summary << " " << header;
-    summary << "\n";
-    summary << "Headers that do not parse after windows.h, by their first error:\n";
-    for (const auto& [kind, failing] : headersWithErrors) {
-        summary << "  " << failing.size() << "  " << kind << ":";
-        for (const std::string& header : failing) summary << " " << header;
-        summary << "\n";
-    }
-    summary << "Functions per library:\n";
-    for (const auto& [library, count] : apis.functionsPerLibrary) summary << "  " << count << "  " << library << "\n";
-    printCounts(summary, "Functions beyond plain stdcall prototypes:", apis.added);
-    summary << "Library of a function: " << libraryChoiceText() << "\n";
-    if (haveSystemDlls) {
-        int confirmed = 0;
-        for (const auto& [library, count] : apis.confirmedByDllPerLibrary) confirmed += count;
-        const auto tablesRead = std::count_if(systemDlls.namesOfLibrary.begin(), systemDlls.namesOfLibrary.end(),
-                                              [](const auto& library) { return library.second.has_value(); });
-        summary << "System DLLs (" << options.systemDllsDir << ", " << tablesRead << " export tables read): a stdcall prototype "
-                << "that no import library names is kept when its header's DLL exports it; " << headerLibraryText() << "\n";
-        summary << "  " << confirmed << " confirmed by the DLL's export table, not by an import library";
-        const char* separator = ": ";
-        for (const auto& [library, count] : apis.confirmedByDllPerLibrary) {
-            summary << separator << library << " " << count;
-            separator = ", ";
-        }
-        summary << "\n";
-    } else {
-        summary << "System DLLs: " << (options.systemDllsDir.empty() ? std::string("none given") : options.systemDllsDir + " not found")
-                << "; only the import libraries prove functions\n";
-    }
-    summary << cplusplusSummary(cplusplusDeclarations, cplusplusFunctions);
-    printCounts(summary, "Functions left out:", apis.leftOut);
-    std::vector<std::string> withUnspecifiedArray;
-    for (const DataLine& line : typeResult.lines) {
-        if (!line.unspecifiedArray.empty()) withUnspecifiedArray.push_back(line.name);
-    }
-    summary << "Types whose array of unspecified size (T name[], or T name[0] ending the structure) is one element, as the "
-               "Windows SDK declares it, their size C's or where that element ends: " << withUnspecifiedArray.size() << ":";
-    for (const std::string& name : withUnspecifiedArray) summary << " " << name;
-    summary << "\n";
-    printCounts(summary, "Types left out:", typeResult.leftOut);
-    printCounts(summary, "Constants left out (macros):", constants.leftOut);
-    printCounts(summary, "Enumerators left out:", constants.enumeratorsLeftOut);
-    summary << "Several definitions of a name: " << definitionRuleText() << ".\n";
-    printSeveral(summary, "Constants defined differently by several headers (chosen first):", constants.several);
-    printSeveral(summary, "Types defined differently by several headers (chosen first):", severalTypes);
-    summary << secondSetSummary(second, options.secondIncludeDir);
-    std::set<std::string> listedTypes;
-    for (const DataLine& line : typeResult.lines) listedTypes.insert(line.name);
-    std::map<std::string, std::string> whyNotListed = typeResult.leftOutReasonOf;
-    for (const CaseChoice& choice : typeCase.choices) whyNotListed.emplace(choice.dropped, "left out for its letter case, " + choice.kept + " kept");
-    for (const auto& [name, reason] : typeCase.typesLeftOut) whyNotListed.emplace(name, reason);
-    const std::vector<AnsiWidePair> pairs = ansiWidePairs(plainNames, types, listedTypes, whyNotListed);
-    std::vector<std::string> addedPlain;
-    for (const auto& [plain, ansi] : plainNames.ansiFormOf) {
-        if (listedTypes.count(plain)) addedPlain.push_back(plain);
-    }
-    summary << "Types under the plain name of their A and W forms where the header makes it a macro (the A form's "
-               "layout, as the ANSI view resolves it): "
-            << addedPlain.size() << " added:";
-    for (const std::string& plain : addedPlain) summary << " " << plain;
-    summary << "\n";
-    const auto withoutEntry = std::count_if(pairs.begin(), pairs.end(), [](const AnsiWidePair& p) { return !p.missingReason.empty(); });
-    summary << "A and W pairs of structures whose header defines the plain name: " << pairs.size() << ", "
-            << pairs.size() - static_cast<std::size_t>(withoutEntry) << " listed under it, " << withoutEntry << " not:\n";
-    for (const AnsiWidePair& pair : pairs) {
-        if (!pair.missingReason.empty()) summary << "  " << pair.plain << " (" << pair.ansi << ", " << pair.wide << "): " << pair.missingReason << "\n";
-    }
-    printSeveral(summary, "Plain names and renames that headers resolve to different types (chosen first):", plainNames.several);
-    printRenames(summary, plainNames, listedTypes, whyNotListed);
-    summary << "Letter case: " << caseRuleText() << ".\n";
-    printCaseChoices(summary, "Functions left out for their letter case (kept: left out):", apiCase);
-    printCaseChoices(summary, "Constants left out for their letter case (kept: left out):", constantCase);
-    printCaseChoices(summary, "Types left out for their letter case (kept: left out):", typeCase);
-    summary << "Types whose member named a type left out for its letter case: " << typeCase.typesMended.size() << " mended ("
-            << typeCase.membersRenamed << " members as another name of the same structure, " << typeCase.membersInPlace
-            << " written out in place), " << typeCase.typesLeftOut.size() << " left out";
-    const char* separator = ": ";
-    for (const std::string& name : typeCase.typesMended) {
-        summary << separator << name;
-        separator = " ";
-    }
-    summary << "\n";
-    for (const auto& [name, reason] : typeCase.typesLeftOut) summary << "  " << name << ": " << reason << "\n";
+    summary << catalogueSummaryText(summaryInputs);
     summary << "Time: "
             << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
     std::cout << summary.str();
