@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""Writes the extract of the Windows SDK metadata that the catalogue generator reads.
+
+    extract-sdk-metadata.py CHECKOUT OUT_FOLDER
+
+CHECKOUT is a checkout of the metadata's JSON form (its api/*.json files); OUT_FOLDER receives
+constants.txt, types.txt and functions.txt (each gzip-compressed when larger than 2 MB), one line an entry, '|'-separated, sorted in byte
+order, so that two runs over the same checkout write the same bytes. See
+external/windows-sdk-metadata/README.md for the layout of each file.
+"""
+
+import glob
+import gzip
+import json
+import os
+import sys
+
+POINTER_SIZE = 4
+# Without a packing of its own a 32-bit Windows compiler aligns a member to its size, up to 8.
+DEFAULT_PACKING = 8
+
+# x86 size and alignment of the metadata's native types.
+NATIVE_LAYOUT = {
+    'Boolean': (1, 1),
+    'Byte': (1, 1),
+    'SByte': (1, 1),
+    'Char': (2, 2),
+    'Int16': (2, 2),
+    'UInt16': (2, 2),
+    'Int32': (4, 4),
+    'UInt32': (4, 4),
+    'Single': (4, 4),
+    'Int64': (8, 8),
+    'UInt64': (8, 8),
+    'Double': (8, 8),
+    'IntPtr': (POINTER_SIZE, POINTER_SIZE),
+    'UIntPtr': (POINTER_SIZE, POINTER_SIZE),
+    'Guid': (16, 4),
+}
+
+# The C spelling of a native type in a parameter's type text.
+NATIVE_C_NAMES = {
+    'Void': 'void',
+    'Boolean': 'BOOLEAN',
+    'Byte': 'BYTE',
+    'SByte': 'CHAR',
+    'Char': 'WCHAR',
+    'Int16': 'SHORT',
+    'UInt16': 'USHORT',
+    'Int32': 'INT',
+    'UInt32': 'UINT',
+    'Single': 'FLOAT',
+    'Int64': 'LONGLONG',
+    'UInt64': 'ULONGLONG',
+    'Double': 'DOUBLE',
+    'IntPtr': 'INT_PTR',
+    'UIntPtr': 'UINT_PTR',
+    'Guid': 'GUID',
+    'String': 'WCHAR*',
+}
+
+INTEGER_KINDS = {'Byte', 'SByte', 'Int16', 'UInt16', 'Int32', 'UInt32', 'Int64', 'UInt64'}
+TEXT_KINDS = {'String'}
+FLOAT_KINDS = {'Single', 'Double'}
+# An enum whose metadata names no integer base is a C enum: int.
+DEFAULT_ENUM_BASE = 'Int32'
+
+
+def available_on_x86(entry):
+    architectures = entry.get('Architectures') or []
+    return not architectures or 'X86' in architectures
+
+
+TEXT_ESCAPES = {'\\': '\\\\', '|': '\\|', '\n': '\\n', '\r': '\\r', '\t': '\\t', '\0': '\\0'}
+
+
+def escape_text(text):
+    """The text on one line: a backslash, '|' and the control characters escaped as in C."""
+    return ''.join(TEXT_ESCAPES.get(c) or ('\\x%02x' % ord(c) if ord(c) < 0x20 else c) for c in text)
+
+
+def constant_value(kind, value):
+    """The value's text, or None for a kind the extract leaves out (PropertyKey) or no value."""
+    if value is None:
+        return None
+    if kind in INTEGER_KINDS:
+        return str(int(value))
+    if kind in TEXT_KINDS:
+        return escape_text(value)
+    if kind in FLOAT_KINDS:
+        return repr(value)
+    return None
+
+
+class Metadata:
+    """Every namespace's x86 types, by namespace and name."""
+
+    def __init__(self, checkout):
+        self.namespaces = {}
+        for path in sorted(glob.glob(os.path.join(checkout, 'api', '*.json'))):
+            api = os.path.basename(path)[:-len('.json')]
+            with open(path, encoding='utf-8-sig') as file:
+                self.namespaces[api] = json.load(file)
+        self.types = {}
+        for api, contents in self.namespaces.items():
+            for entry in contents['Types']:
+                if available_on_x86(entry):
+                    self.types.setdefault((api, entry['Name']), entry)
+        self.layouts = {}
+
+    def find_type(self, reference, scopes):
+        """The type an ApiRef names and the types that enclose it, innermost first: a nested type
+        of an enclosing scope first, then the namespace's."""
+        path = reference['Parents'] + [reference['Name']]
+        for depth, scope in enumerate(scopes):
+            found = follow_nested(scope, path, scopes[depth:])
+            if found is not None:
+                return found
+        top = self.types.get((reference['Api'], path[0]))
+        if top is None:
+            return None
+        return follow_nested(top, path[1:], []) if len(path) > 1 else (top, [])
+
+    def layout(self, type_ref, scopes):
+        """(size, alignment) on x86 of a field or parameter type."""
+        kind = type_ref['Kind']
+        if kind == 'Native':
+            return NATIVE_LAYOUT[type_ref['Name']]
+        if kind in ('PointerTo', 'LPArray', 'MissingClrType'):
+            return (POINTER_SIZE, POINTER_SIZE)
+        if kind == 'Array':
+            count = type_ref['Shape']['Size'] if type_ref['Shape'] else 1
+            size, alignment = self.layout(type_ref['Child'], scopes)
+            return (size * count, alignment)
+        if kind == 'ApiRef':
+            if type_ref['TargetKind'] in ('Com', 'FunctionPointer'):
+                return (POINTER_SIZE, POINTER_SIZE)
+            found = self.find_type(type_ref, scopes)
+            if found is None:
+                raise KeyError('no type %s.%s' % (type_ref['Api'], type_ref['Name']))
+            return self.type_layout(*found)
+        raise KeyError('unknown type kind %s' % kind)
+
+    def type_layout(self, entry, enclosing):
+        """(size, alignment) on x86 of a type, given the types that enclose it, innermost first."""
+        kind = entry['Kind']
+        if kind in ('Com', 'FunctionPointer', 'ComClassID'):
+            return (POINTER_SIZE, POINTER_SIZE)
+        if kind == 'Enum':
+            return NATIVE_LAYOUT[entry['IntegerBase'] or DEFAULT_ENUM_BASE]
+        if kind == 'NativeTypedef':
+            return self.layout(entry['Def'], enclosing)
+        key = id(entry)
+        if key not in self.layouts:
+            self.layouts[key] = self.record_layout(entry, [entry] + enclosing)
+        return self.layouts[key]
+
+    def record_layout(self, entry, scopes):
+        packing = entry['PackingSize'] or DEFAULT_PACKING
+        is_union = entry['Kind'] == 'Union'
+        size = 0
+        alignment = 1
+        for field in entry['Fields']:
+            field_size, field_alignment = self.layout(field['Type'], scopes)
+            field_alignment = min(field_alignment, packing)
+            alignment = max(alignment, field_alignment)
+            if is_union:
+                size = max(size, field_size)
+            else:
+                size = round_up(size, field_alignment) + field_size
+        return (round_up(size, alignment), alignment)
+
+
+def follow_nested(scope, path, enclosing):
+    """The type that path names inside scope, and the types that enclose it, innermost first."""
+    current = scope
+    for name in path:
+        nested = [t for t in current.get('NestedTypes') or [] if t['Name'] == name and available_on_x86(t)]
+        if not nested:
+            return None
+        enclosing = [current] + enclosing
+        current = nested[0]
+    return (current, enclosing)
+
+
+def round_up(value, alignment):
+    return (value + alignment - 1) // alignment * alignment
+
+
+def constants_lines(metadata):
+    lines = set()
+    for api, contents in metadata.namespaces.items():
+        for constant in contents['Constants']:
+            value = constant_value(constant['ValueType'], constant['Value'])
+            if value is not None:
+                lines.add((constant['Name'], constant['ValueType'], value, api))
+        for entry in contents['Types']:
+            if entry['Kind'] != 'Enum' or not available_on_x86(entry):
+                continue
+            kind = entry['IntegerBase'] or DEFAULT_ENUM_BASE
+            for member in entry['Values']:
+                lines.add((member['Name'], kind, str(int(member['Value'])), api))
+    return sorted(lines, key=lambda line: (line[0].encode(), line[3].encode(), line))
+
+
+def types_lines(metadata):
+    lines = set()
+    for (api, name), entry in metadata.types.items():
+        if entry['Kind'] in ('Struct', 'Union'):
+            size, _ = metadata.type_layout(entry, [])
+            lines.add((name, str(size), api))
+    return sorted(lines, key=lambda line: (line[0].encode(), line[2].encode(), line))
+
+
+# A file larger than this is written gzip-compressed (name.gz), as gzip -n would: no name, no time.
+COMPRESS_ABOVE_BYTES = 2 * 1024 * 1024
+COMPRESSION_LEVEL = 9
+
+
+def write_lines(out_folder, name, lines):
+    data = ''.join('|'.join(line) + '\n' for line in lines).encode('utf-8')
+    plain = os.path.join(out_folder, name)
+    packed = plain + '.gz'
+    for stale in (plain, packed):
+        if os.path.exists(stale):
+            os.remove(stale)
+    if len(data) <= COMPRESS_ABOVE_BYTES:
+        with open(plain, 'wb') as file:
+            file.write(data)
+        return
+    with open(packed, 'wb') as raw:
+        with gzip.GzipFile(filename='', mode='wb', compresslevel=COMPRESSION_LEVEL, fileobj=raw, mtime=0) as file:
+            file.write(data)
+
+
+def main(arguments):
+    if len(arguments) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    checkout, out_folder = arguments
+    metadata = Metadata(checkout)
+    os.makedirs(out_folder, exist_ok=True)
+    write_lines(out_folder, 'constants.txt', constants_lines(metadata))
+    write_lines(out_folder, 'types.txt', types_lines(metadata))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
