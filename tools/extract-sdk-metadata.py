@@ -212,6 +212,163 @@ def types_lines(metadata):
     return sorted(lines, key=lambda line: (line[0].encode(), line[2].encode(), line))
 
 
+STACK_SLOT_BYTES = 4
+# A member of a nested type that C declares without a name: "Anonymous", "Anonymous1"...
+ANONYMOUS_FIELD = 'Anonymous'
+ANONYMOUS_TYPE = '_Anonymous'
+# GUID's members, for a GUID passed by value: (name, offset, size, is an array).
+GUID_LEAVES = [('Data1', 0, 4, False), ('Data2', 4, 2, False), ('Data3', 6, 2, False), ('Data4', 8, 8, True)]
+STRING_TYPES = {'PSTR': 'CHAR', 'PWSTR': 'WCHAR'}
+
+
+class Slots:
+    """The catalogue slots of one parameter: (name suffix, code) pairs and the bytes they take."""
+
+    def __init__(self):
+        self.parts = []
+        self.bytes = 0
+
+    def add(self, suffix, code, size=STACK_SLOT_BYTES):
+        self.parts.append((suffix, code))
+        self.bytes += size
+
+
+def resolved(metadata, type_ref, scopes):
+    """The type behind an ApiRef and its enclosing types, NativeTypedefs followed; else type_ref itself."""
+    while type_ref['Kind'] == 'ApiRef' and type_ref['TargetKind'] == 'Default':
+        found = metadata.find_type(type_ref, scopes)
+        if found is None:
+            raise KeyError('no type %s.%s' % (type_ref['Api'], type_ref['Name']))
+        entry, enclosing = found
+        if entry['Kind'] != 'NativeTypedef':
+            return entry, enclosing
+        type_ref, scopes = entry['Def'], enclosing
+    return type_ref, scopes
+
+
+def record_leaves(metadata, entry, enclosing, base, prefix, leaves):
+    """The scalar and array members of a structure, nested structures flattened, as
+    describeFunction's recordLeaves lists them: (name, offset, size, is an array)."""
+    scopes = [entry] + enclosing
+    packing = entry['PackingSize'] or DEFAULT_PACKING
+    offset = 0
+    for field in entry['Fields']:
+        size, alignment = metadata.layout(field['Type'], scopes)
+        if entry['Kind'] == 'Struct':
+            offset = round_up(offset, min(alignment, packing))
+        at = base + (offset if entry['Kind'] == 'Struct' else 0)
+        target, target_scopes = resolved(metadata, field['Type'], scopes)
+        name = field['Name']
+        if target.get('Kind') in ('Struct', 'Union'):
+            anonymous = name.startswith(ANONYMOUS_FIELD) and target['Name'].startswith(ANONYMOUS_TYPE)
+            record_leaves(metadata, target, target_scopes, at, prefix if anonymous else prefix + name + '_', leaves)
+        elif target.get('Kind') == 'Native' and target['Name'] == 'Guid':
+            for guid_name, guid_offset, guid_size, is_array in GUID_LEAVES:
+                leaves.append((prefix + name + '_' + guid_name, at + guid_offset, guid_size, is_array))
+        else:
+            leaves.append((prefix + name, at, size, field['Type']['Kind'] == 'Array'))
+        offset += size
+    return leaves
+
+
+def structure_slots(leaves, size, slots):
+    """One 32-bit slot after the other, each named after the member in it, as describeFunction's
+    structureSlots names them (suffixes of the parameter's name)."""
+    slot_count = (size + STACK_SLOT_BYTES - 1) // STACK_SLOT_BYTES
+    used = set()
+    for k in range(slot_count):
+        start = k * STACK_SLOT_BYTES
+        holder = None
+        for leaf in leaves:
+            name, offset, leaf_size, _ = leaf
+            if offset <= start < offset + leaf_size or start <= offset < start + STACK_SLOT_BYTES:
+                holder = leaf
+                break
+        suffix = '_%d' % k
+        if holder is not None and holder[0]:
+            name, offset, leaf_size, is_array = holder
+            part = (start - min(start, offset)) // STACK_SLOT_BYTES
+            if leaf_size == 2 * STACK_SLOT_BYTES and not is_array:
+                suffix = '_' + name + ('_lo' if part == 0 else '_hi')
+            elif leaf_size <= STACK_SLOT_BYTES or offset >= start:
+                suffix = '_' + name
+            else:
+                suffix = '_%s_%d' % (name, part)
+        if suffix in used:
+            suffix += '_%d' % k
+        used.add(suffix)
+        slots.add(suffix, 'l')
+
+
+def native_slots(name, slots):
+    if name == 'Single':
+        slots.add('', 'SINGLE')
+    elif name == 'Double':
+        slots.add('', 'DOUBLE', 2 * STACK_SLOT_BYTES)
+    elif NATIVE_LAYOUT[name][0] == 2 * STACK_SLOT_BYTES:
+        slots.add('_lo', 'l')
+        slots.add('_hi', 'l')
+    elif name == 'Guid':
+        structure_slots([(n, o, s, a) for n, o, s, a in GUID_LEAVES], NATIVE_LAYOUT[name][0], slots)
+    else:
+        slots.add('', 'l')
+
+
+def parameter_slots(metadata, type_ref):
+    """The slots a parameter takes on the 32-bit stdcall stack."""
+    slots = Slots()
+    target, scopes = resolved(metadata, type_ref, [])
+    kind = target['Kind']
+    if kind == 'Native':
+        native_slots(target['Name'], slots)
+    elif kind == 'Enum':
+        native_slots(target['IntegerBase'] or DEFAULT_ENUM_BASE, slots)
+    elif kind in ('Struct', 'Union'):
+        size, _ = metadata.type_layout(target, scopes)
+        structure_slots(record_leaves(metadata, target, scopes, 0, '', []), size, slots)
+    else:  # pointers, arrays, COM interfaces, function pointers
+        slots.add('', 'l')
+    return slots
+
+
+def type_text(type_ref, const=False):
+    """A C-like spelling of a parameter's type: HWND, OPENFILENAMEA*, const WCHAR*."""
+    kind = type_ref['Kind']
+    qualifier = 'const ' if const else ''
+    if kind == 'Native':
+        return NATIVE_C_NAMES[type_ref['Name']]
+    if kind in ('PointerTo', 'LPArray', 'Array'):
+        return qualifier + type_text(type_ref['Child']) + '*'
+    if kind == 'ApiRef':
+        if type_ref['Name'] in STRING_TYPES:
+            return qualifier + STRING_TYPES[type_ref['Name']] + '*'
+        if type_ref['TargetKind'] == 'Com':  # the metadata's name of an interface stands for its pointer
+            return type_ref['Name'] + '*'
+        return type_ref['Name']
+    return type_ref['Name'] + '*'  # a WinRT class the metadata does not define: an interface pointer
+
+
+def functions_lines(metadata):
+    lines = set()
+    for api, contents in metadata.namespaces.items():
+        for function in contents['Functions']:
+            if not available_on_x86(function):
+                continue
+            parameters = []
+            total = 0
+            for parameter in function['Params']:
+                slots = parameter_slots(metadata, parameter['Type'])
+                total += slots.bytes
+                text = type_text(parameter['Type'], 'Const' in parameter['Attrs'])
+                codes = ' '.join(suffix + '.' + code for suffix, code in slots.parts)
+                parameters.append('%s:%s:%s' % (parameter['Name'], text, codes))
+            library = function['DllImport'].lower()
+            if library.endswith('.dll'):
+                library = library[:-len('.dll')]
+            lines.add((function['Name'], library, api, str(total), ';'.join(parameters)))
+    return sorted(lines, key=lambda line: tuple(field.encode() for field in line))
+
+
 # A file larger than this is written gzip-compressed (name.gz), as gzip -n would: no name, no time.
 COMPRESS_ABOVE_BYTES = 2 * 1024 * 1024
 COMPRESSION_LEVEL = 9
@@ -242,6 +399,7 @@ def main(arguments):
     os.makedirs(out_folder, exist_ok=True)
     write_lines(out_folder, 'constants.txt', constants_lines(metadata))
     write_lines(out_folder, 'types.txt', types_lines(metadata))
+    write_lines(out_folder, 'functions.txt', functions_lines(metadata))
     return 0
 
 
