@@ -4,6 +4,7 @@
 #   VIEWER_CLANG_RESOURCE_DIR  that clang's resource folder (its built-in headers)
 #   VIEWER_SYSTEM_DLLS_DIR     32-bit system DLLs whose exports confirm functions (may be absent)
 #   VIEWER_WINE_INCLUDE_DIR    Wine's headers, a second header set that adds functions (may be absent)
+#   VIEWER_WINE_SOURCE_DIR     Wine's source (dlls/), whose definitions name parameters (may be absent)
 #   VIEWER_DATA_DIR            a folder with the data files to take instead (an unpacked release package)
 # Sets VIEWER_LIBCLANG_FOUND.
 
@@ -63,5 +64,22 @@ endif()
 set(VIEWER_SYSTEM_DLLS_DIR "${default_system_dlls}" CACHE PATH "32-bit DLLs whose export tables confirm functions that a header declares and its import library lacks (may be absent)")
 
 set(VIEWER_WINE_INCLUDE_DIR "/usr/include/wine/wine" CACHE PATH "Wine's include folder (windows/ with its Windows headers, msvcrt/ with their C runtime): a second header set that adds the functions no MinGW-w64 header declares (may be absent)")
+
+# The folder tools/setup.sh unpacks Wine's source into (/usr/src/wine-source-VERSION), the
+# newest where there are several. A value that is still the default of an earlier configure
+# follows the default, so a folder unpacked after the first configure is taken.
+file(GLOB wine_source_stamps "/usr/src/wine-source-*/.unpacked")
+set(default_wine_source "")
+if(wine_source_stamps)
+  list(SORT wine_source_stamps COMPARE NATURAL)
+  list(GET wine_source_stamps -1 newest_wine_source_stamp)
+  get_filename_component(default_wine_source "${newest_wine_source_stamp}" DIRECTORY)
+endif()
+if(DEFINED VIEWER_WINE_SOURCE_DIR AND DEFINED VIEWER_WINE_SOURCE_DEFAULT AND
+   VIEWER_WINE_SOURCE_DIR STREQUAL VIEWER_WINE_SOURCE_DEFAULT)
+  set_property(CACHE VIEWER_WINE_SOURCE_DIR PROPERTY VALUE "${default_wine_source}")
+endif()
+set(VIEWER_WINE_SOURCE_DIR "${default_wine_source}" CACHE PATH "Wine's source folder (dlls/ with its C files): Wine's own definitions of its DLLs' functions name the parameters that the headers leave unnamed (empty: none)")
+set(VIEWER_WINE_SOURCE_DEFAULT "${default_wine_source}" CACHE INTERNAL "The default VIEWER_WINE_SOURCE_DIR had at the last configure")
 
 set(VIEWER_DATA_DIR "" CACHE PATH "A folder with Apis.txt, Constants.txt and Types.txt (an unpacked release package) to take instead of generating them; needed without libclang")

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Makes the data files once per checkout, in a folder that every preset shares, and copies them
 # into one preset's application folder.
-#   shared-catalogue.sh SHARED_DIR MINGW_ROOT LLVM_ROOT CLANG_RESOURCE_DIR SYSTEM_DLLS_DIR WINE_INCLUDE_DIR APP_DIR
-#                       SUMMARY_FILE DATA_FILE...
+#   shared-catalogue.sh SHARED_DIR MINGW_ROOT LLVM_ROOT CLANG_RESOURCE_DIR SYSTEM_DLLS_DIR WINE_INCLUDE_DIR
+#                       WINE_SOURCE_DIR APP_DIR SUMMARY_FILE DATA_FILE...
 # The generator is built there too. It runs again only when a header, an import library, a DLL of
-# SYSTEM_DLLS_DIR, a header of WINE_INCLUDE_DIR (both may be absent) or the generator itself
-# differs from its last run (names, sizes and times of the files themselves, not of the links
+# SYSTEM_DLLS_DIR, a header of WINE_INCLUDE_DIR, a C file of WINE_SOURCE_DIR/dlls (all three may be
+# absent or empty) or the generator itself differs from its last run (names, sizes and times of the files themselves, not of the links
 # Debian's include folder is made of, so an older file put in place counts as well). Presets built
 # at the same time take turns.
 set -euo pipefail
@@ -16,9 +16,10 @@ llvm_root=$3
 resource_dir=$4
 system_dlls=$5
 wine_include=$6
-app_dir=$7
-summary_copy=$8
-shift 8
+wine_source=$7
+app_dir=$8
+summary_copy=$9
+shift 9
 data_files=("$@")
 source_dir=$(cd "$(dirname "$0")/catalogue_generator" && pwd)
 build_jobs=4
@@ -49,12 +50,17 @@ fingerprint=$(
     find "$generator" "$resource_dir" -maxdepth 0 -printf '%p %s %T@\n'
     if [ -d "$system_dlls" ]; then find "$system_dlls" -maxdepth 1 -type f -printf '%p %s %T@\n'; fi
     if [ -d "$wine_include" ]; then find -L "$wine_include" -name '*.h' -printf '%p %s %T@\n'; fi
+    # The folder given counts too: a run without it differs from one with an empty one.
+    echo "wine source: $wine_source"
+    if [ -n "$wine_source" ] && [ -d "$wine_source/dlls" ]; then
+      find -L "$wine_source/dlls" -name tests -prune -o -name '*.c' -printf '%p %s %T@\n'
+    fi
   } | LC_ALL=C sort | sha256sum
 )
 if [ ! -f "$fingerprint_file" ] || [ "$(cat "$fingerprint_file")" != "$fingerprint" ]; then
   rm -f "$fingerprint_file"
   "$generator" --include "$mingw/include" --libraries "$mingw/lib" --resource-dir "$resource_dir" \
-    --system-dlls "$system_dlls" --second-include "$wine_include" --out "$data" --summary "$summary"
+    --system-dlls "$system_dlls" --second-include "$wine_include" --wine-source "$wine_source" --out "$data" --summary "$summary"
   echo "$fingerprint" >"$fingerprint_file"
 fi
 

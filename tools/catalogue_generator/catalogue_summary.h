@@ -36,6 +36,7 @@ struct SummaryInputs {
     long systemDllTablesRead = 0;
     std::string cplusplusSection;  // cplusplusSummary
     std::string secondSetSection;  // secondSetSummary
+    std::string wineDefinitionsSection;  // wineDefinitionsSummary
 };
 
 // The whole summary but its closing time line.

@@ -1,15 +1,17 @@
 // Writes Apis.txt, Types.txt and Constants.txt from the MinGW-w64 headers, each function checked
 // against the decorated names of the import libraries (or, where those lack it, the export table of
 // its header's DLL among the system DLLs). Wine's headers (--second-include) add the functions
-// that no MinGW-w64 header declares.
+// that no MinGW-w64 header declares. Wine's source (--wine-source) gives Wine's own definitions of
+// its DLLs' functions.
 //   catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]
-//                       [--system-dlls DIR] [--second-include DIR]
+//                       [--system-dlls DIR] [--second-include DIR] [--wine-source DIR]
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <iterator>
@@ -25,6 +27,7 @@
 #include "tools/catalogue_generator/header_units.h"
 #include "tools/catalogue_generator/second_header_set.h"
 #include "tools/catalogue_generator/unit_definitions.h"
+#include "tools/catalogue_generator/wine_definitions.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ struct Options {
     std::string summaryPath;
     std::string systemDllsDir;
     std::string secondIncludeDir;
+    std::string wineSourceDir;
 };
 
 std::string readFile(const std::filesystem::path& path)
@@ -109,6 +113,7 @@ bool parseOptions(int argc, char** argv, Options& options)
         else if (key == "--summary") options.summaryPath = value;
         else if (key == "--system-dlls") options.systemDllsDir = value;
         else if (key == "--second-include") options.secondIncludeDir = value;
+        else if (key == "--wine-source") options.wineSourceDir = value;
         else return false;
     }
     return !options.includeDir.empty() && !options.librariesDir.empty() && !options.resourceDir.empty() && !options.outDir.empty();
@@ -121,10 +126,14 @@ int main(int argc, char** argv)
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::cerr << "usage: catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]"
-                     " [--system-dlls DIR] [--second-include DIR]\n";
+                     " [--system-dlls DIR] [--second-include DIR] [--wine-source DIR]\n";
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
+    // Wine's definitions are read on a core of their own while the headers are parsed.
+    WineDefinitionsReport wineReport;
+    std::future<SourceDefinitions> wineReading =
+        std::async(std::launch::async, readWineDefinitions, options.wineSourceDir, std::ref(wineReport));
     ParseSettings settings{options.includeDir, options.resourceDir, ""};
     const WindowsVersion windowsVersion = newestWindowsVersion(settings);
     settings.definitions = unitDefinitions(windowsVersion);
@@ -210,6 +219,7 @@ int main(int argc, char** argv)
         apis.lines.insert(apis.lines.end(), added.lines.begin(), added.lines.end());
         for (const auto& [library, count] : added.functionsPerLibrary) apis.functionsPerLibrary[library] += count;
     }
+    const SourceDefinitions wineDefinitions = wineReading.get();
     const CaseCollisions apiCase = keepOnePerCaselessName(apis.lines);
     const CaseCollisions typeCase = keepOneTypePerCaselessName(typeResult.lines);
     const CaseCollisions constantCase = keepOnePerCaselessName(constants.lines);
@@ -254,6 +264,7 @@ int main(int argc, char** argv)
                                                       [](const auto& library) { return library.second.has_value(); });
     summaryInputs.cplusplusSection = cplusplusSummary(cplusplusDeclarations, cplusplusFunctions);
     summaryInputs.secondSetSection = secondSetSummary(second, options.secondIncludeDir);
+    summaryInputs.wineDefinitionsSection = wineDefinitionsSummary(wineReport, options.wineSourceDir);
     std::ostringstream summary;
     summary << catalogueSummaryText(summaryInputs);
     summary << "Time: "
