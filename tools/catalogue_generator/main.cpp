@@ -219,6 +219,7 @@ int main(int argc, char** argv)
         apis.lines.insert(apis.lines.end(), added.lines.begin(), added.lines.end());
         for (const auto& [library, count] : added.functionsPerLibrary) apis.functionsPerLibrary[library] += count;
     }
+    // Wine's own parameter names, for the functions whose prototypes name none.
     const SourceDefinitions wineDefinitions = wineReading.get();
     const CaseCollisions apiCase = keepOnePerCaselessName(apis.lines);
     const CaseCollisions typeCase = keepOneTypePerCaselessName(typeResult.lines);

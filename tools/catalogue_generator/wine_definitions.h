@@ -7,7 +7,6 @@
 // are skipped, the branches of every #if read but those a literal 0 rules out.
 
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
