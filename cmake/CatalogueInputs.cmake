@@ -79,7 +79,7 @@ if(DEFINED VIEWER_WINE_SOURCE_DIR AND DEFINED VIEWER_WINE_SOURCE_DEFAULT AND
    VIEWER_WINE_SOURCE_DIR STREQUAL VIEWER_WINE_SOURCE_DEFAULT)
   set_property(CACHE VIEWER_WINE_SOURCE_DIR PROPERTY VALUE "${default_wine_source}")
 endif()
-set(VIEWER_WINE_SOURCE_DIR "${default_wine_source}" CACHE PATH "Wine's source folder (dlls/ with its C files): Wine's own definitions of its DLLs' functions name the parameters that the headers leave unnamed (empty: none)")
+set(VIEWER_WINE_SOURCE_DIR "${default_wine_source}" CACHE PATH "Wine's source folder (dlls/ with its C and .spec files): Wine's own definitions of its DLLs' functions name the parameters that the headers leave unnamed (empty: none)")
 set(VIEWER_WINE_SOURCE_DEFAULT "${default_wine_source}" CACHE INTERNAL "The default VIEWER_WINE_SOURCE_DIR had at the last configure")
 
 set(VIEWER_DATA_DIR "" CACHE PATH "A folder with Apis.txt, Constants.txt and Types.txt (an unpacked release package) to take instead of generating them; needed without libclang")

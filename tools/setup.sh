@@ -30,16 +30,18 @@ if [ ${#missing[@]} -ne 0 ]; then
 fi
 
 # Wine's source of the installed version, for the parameter names of its DLLs' own definitions:
-# only the C files of dlls/ (no tests), unpacked once into /usr/src/wine-source-VERSION, which the
+# only the C and .spec files of dlls/ (no tests), unpacked once into /usr/src/wine-source-VERSION, which the
 # build takes by default (VIEWER_WINE_SOURCE_DIR). The source package comes from the deb-src form
 # of the system's own apt sources, through an apt state of its own, so the system's apt setup and
 # package lists stay as they are; only the upstream tarball is fetched, checked against the hash
 # of the signed source index. Without it the catalogue is made without Wine's definitions.
 wine_version=$(dpkg-query -W -f='${source:Version}' wine)
 wine_source="/usr/src/wine-source-$wine_version"
-[ -f "$wine_source/.unpacked" ] && exit 0
+# The stamp names what was unpacked, so a folder of fewer files is unpacked again.
+wine_patterns=("*/dlls/*.c" "*/dlls/*.spec")
+[ "$(cat "$wine_source/.unpacked" 2>/dev/null)" = "${wine_patterns[*]}" ] && exit 0
 
-echo "Unpacking the C files of Wine $wine_version's DLLs into $wine_source"
+echo "Unpacking the C and .spec files of Wine $wine_version's DLLs into $wine_source"
 apt_work=$(mktemp -d)
 trap 'rm -rf "$apt_work"' EXIT
 mkdir -p "$apt_work/sources.list.d" "$apt_work/lists/partial" "$apt_work/cache" "$apt_work/download"
@@ -76,7 +78,7 @@ orig_uri=${orig_uri//\'/}
 "${sudo[@]}" rm -rf "$wine_source.partial"
 "${sudo[@]}" mkdir -p "$wine_source.partial"
 "${sudo[@]}" tar -xf "$apt_work/download/$orig_file" -C "$wine_source.partial" --strip-components=1 --no-same-owner \
-  --wildcards '*/dlls/*.c' --exclude='*/tests/*'
+  --wildcards "${wine_patterns[@]}" --exclude='*/tests/*'
 "${sudo[@]}" rm -rf "$wine_source"
 "${sudo[@]}" mv "$wine_source.partial" "$wine_source"
-echo "$orig_file" | "${sudo[@]}" tee "$wine_source/.unpacked" >/dev/null
+echo "${wine_patterns[*]}" | "${sudo[@]}" tee "$wine_source/.unpacked" >/dev/null

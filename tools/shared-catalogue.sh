@@ -4,10 +4,10 @@
 #   shared-catalogue.sh SHARED_DIR MINGW_ROOT LLVM_ROOT CLANG_RESOURCE_DIR SYSTEM_DLLS_DIR WINE_INCLUDE_DIR
 #                       WINE_SOURCE_DIR APP_DIR SUMMARY_FILE DATA_FILE...
 # The generator is built there too. It runs again only when a header, an import library, a DLL of
-# SYSTEM_DLLS_DIR, a header of WINE_INCLUDE_DIR, a C file of WINE_SOURCE_DIR/dlls (all three may be
-# absent or empty) or the generator itself differs from its last run (names, sizes and times of the files themselves, not of the links
-# Debian's include folder is made of, so an older file put in place counts as well). Presets built
-# at the same time take turns.
+# SYSTEM_DLLS_DIR, a header of WINE_INCLUDE_DIR, a C or .spec file of WINE_SOURCE_DIR/dlls (all
+# three may be absent or empty) or the generator itself differs from its last run (names, sizes
+# and times of the files themselves, not of the links Debian's include folder is made of, so an
+# older file put in place counts as well). Presets built at the same time take turns.
 set -euo pipefail
 
 shared=$1
@@ -53,7 +53,7 @@ fingerprint=$(
     # The folder given counts too: a run without it differs from one with an empty one.
     echo "wine source: $wine_source"
     if [ -n "$wine_source" ] && [ -d "$wine_source/dlls" ]; then
-      find -L "$wine_source/dlls" -name tests -prune -o -name '*.c' -printf '%p %s %T@\n'
+      find -L "$wine_source/dlls" -name tests -prune -o \( -name '*.c' -o -name '*.spec' \) -printf '%p %s %T@\n'
     fi
   } | LC_ALL=C sort | sha256sum
 )

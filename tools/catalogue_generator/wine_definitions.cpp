@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -38,6 +39,10 @@ constexpr std::string_view builtinTypeWords[] = {"void",   "char",     "short", 
 constexpr const char* sourceFolder = "dlls";
 constexpr const char* testFolder = "tests";
 constexpr const char* sourceExtension = ".c";
+constexpr const char* specExtension = ".spec";
+constexpr std::string_view specStdcall = "stdcall";
+// The names a .spec's -arch list gives 32-bit x86 by; a '!' before one leaves it out.
+constexpr std::string_view x86ArchNames[] = {"i386", "win32"};
 
 template <std::size_t N>
 bool isOneOf(std::string_view word, const std::string_view (&words)[N])
@@ -360,7 +365,84 @@ std::size_t pastTrailingDecorations(const std::vector<Token>& tokens, std::size_
     return at;
 }
 
+std::string_view nextWord(std::string_view line, std::size_t& at)
+{
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) ++at;
+    const std::size_t start = at;
+    while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r') ++at;
+    return line.substr(start, at - start);
+}
+
+// Whether a .spec flag keeps the export out of 32-bit x86's DLL: -arch=win64, -arch=!i386, -noname.
+bool leavesOutX86(std::string_view flag)
+{
+    if (flag == "-noname") return true;
+    constexpr std::string_view archFlag = "-arch=";
+    if (!startsWith(flag, archFlag)) return false;
+    std::string_view list = flag.substr(archFlag.size());
+    bool named = false;
+    bool negated = false;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        std::string_view arch = list.substr(0, comma);
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        const bool excluded = !arch.empty() && arch.front() == '!';
+        if (excluded) arch.remove_prefix(1);
+        if (!isOneOf(arch, x86ArchNames)) continue;
+        if (excluded) negated = true;
+        else named = true;
+    }
+    const bool onlyOthersNamed = !named && flag.find('!') == std::string_view::npos;
+    return negated || onlyOthersNamed;
+}
+
+bool isIdentifier(std::string_view word)
+{
+    return !word.empty() && isIdentifierStart(word.front()) && std::all_of(word.begin(), word.end(), isIdentifierChar);
+}
+
 }  // namespace
+
+std::vector<SpecAlias> specAliases(std::string_view spec)
+{
+    std::vector<SpecAlias> aliases;
+    for (std::size_t lineStart = 0; lineStart < spec.size();) {
+        std::size_t lineEnd = spec.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = spec.size();
+        std::string_view line = spec.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        line = line.substr(0, line.find('#'));
+        std::size_t at = 0;
+        nextWord(line, at);  // the ordinal, or @
+        if (nextWord(line, at) != specStdcall) continue;
+        bool leftOut = false;
+        std::size_t nameStart = at;
+        for (std::string_view word = nextWord(line, at); startsWith(word, "-"); word = nextWord(line, at)) {
+            leftOut = leftOut || leavesOutX86(word);
+            nameStart = at;
+        }
+        const std::size_t open = line.find('(', nameStart);
+        const std::size_t close = line.find(')', nameStart);
+        if (leftOut || open == std::string_view::npos || close == std::string_view::npos || close < open) continue;
+        std::size_t nameAt = nameStart;
+        const std::string_view exportName = nextWord(line.substr(0, open), nameAt);
+        std::size_t targetAt = close + 1;
+        std::string_view target = nextWord(line, targetAt);
+        SpecAlias alias;
+        const std::size_t dot = target.find('.');
+        if (dot != std::string_view::npos) {
+            for (const char c : target.substr(0, dot)) alias.targetLibrary += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            target.remove_prefix(dot + 1);
+        }
+        if (!isIdentifier(exportName) || !isIdentifier(target) || (target == exportName && alias.targetLibrary.empty())) continue;
+        alias.exportName = std::string(exportName);
+        alias.target = std::string(target);
+        std::size_t argumentAt = open + 1;
+        while (!nextWord(line.substr(0, close), argumentAt).empty()) ++alias.argumentCount;
+        aliases.push_back(std::move(alias));
+    }
+    return aliases;
+}
 
 SourceScan scanDefinitions(std::string_view source)
 {
@@ -447,6 +529,55 @@ std::string libraryOfSourceFile(const std::string& relativePath)
     return relativePath.substr(prefix.size(), end - prefix.size());
 }
 
+namespace {
+
+std::string readText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The exports of each DLL's .spec that take the parameters of the function they name; added after
+// every C file is read, so an alias never names another alias.
+void addSpecAliases(const fs::path& root, const std::vector<std::string>& specs, SourceDefinitions& definitions,
+                    WineDefinitionsReport& report)
+{
+    std::vector<std::pair<std::string, SourceDefinition>> added;
+    std::set<std::pair<std::string, std::string>> aliased;  // export name and library
+    for (const std::string& spec : specs) {
+        const std::string library = libraryOfSourceFile(spec);
+        if (library.empty()) continue;
+        ++report.specFilesRead;
+        for (const SpecAlias& alias : specAliases(readText(root / spec))) {
+            const auto own = definitions.find(alias.exportName);
+            if ((own != definitions.end() &&
+                 std::any_of(own->second.begin(), own->second.end(), [&](const SourceDefinition& d) { return d.library == library; })) ||
+                !aliased.insert({alias.exportName, library}).second) {
+                continue;
+            }
+            const auto target = definitions.find(alias.target);
+            if (target == definitions.end()) {
+                ++report.aliasesWithoutDefinition;
+                continue;
+            }
+            const std::string& targetLibrary = alias.targetLibrary.empty() ? library : alias.targetLibrary;
+            const std::vector<SourceDefinition>& candidates = target->second;
+            const auto inTargetLibrary = std::find_if(candidates.begin(), candidates.end(),
+                                                      [&](const SourceDefinition& d) { return d.library == targetLibrary; });
+            const SourceDefinition& chosen = inTargetLibrary != candidates.end() ? *inTargetLibrary : candidates.front();
+            if (chosen.parameters.size() != alias.argumentCount) {
+                ++report.aliasesOfAnotherCount;
+                continue;
+            }
+            added.push_back({alias.exportName, {library, chosen.file, chosen.parameters}});
+        }
+    }
+    for (auto& [name, definition] : added) definitions[name].push_back(std::move(definition));
+    report.aliasesAdded = static_cast<int>(added.size());
+}
+
+}  // namespace
+
 SourceDefinitions readWineDefinitions(const std::string& sourceDir, WineDefinitionsReport& report)
 {
     const auto started = std::chrono::steady_clock::now();
@@ -459,20 +590,22 @@ SourceDefinitions readWineDefinitions(const std::string& sourceDir, WineDefiniti
     report.read = true;
 
     std::vector<std::string> files;
+    std::vector<std::string> specs;
     for (auto entry = fs::recursive_directory_iterator(root / sourceFolder, error); !error && entry != fs::recursive_directory_iterator();
          entry.increment(error)) {
         if (entry->is_directory() && entry->path().filename() == testFolder) {
             entry.disable_recursion_pending();
         } else if (entry->is_regular_file() && entry->path().extension() == sourceExtension) {
             files.push_back(fs::relative(entry->path(), root).generic_string());
+        } else if (entry->is_regular_file() && entry->path().extension() == specExtension) {
+            specs.push_back(fs::relative(entry->path(), root).generic_string());
         }
     }
     std::sort(files.begin(), files.end());
+    std::sort(specs.begin(), specs.end());
 
-    std::string content;
     for (const std::string& file : files) {
-        std::ifstream in(root / file, std::ios::binary);
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::string content = readText(root / file);
         ++report.filesRead;
         report.bytesRead += static_cast<long long>(content.size());
         SourceScan scan = scanDefinitions(content);
@@ -488,6 +621,7 @@ SourceDefinitions readWineDefinitions(const std::string& sourceDir, WineDefiniti
             definitions[found.name].push_back({library, file, std::move(found.parameters)});
         }
     }
+    addSpecAliases(root, specs, definitions, report);
     report.functionNames = static_cast<int>(definitions.size());
     for (const auto& [name, found] : definitions) {
         if (std::any_of(found.begin(), found.end(), [&](const SourceDefinition& d) { return d.library != found.front().library; })) {
@@ -509,17 +643,23 @@ std::string wineDefinitionsSummary(const WineDefinitionsReport& report, const st
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", report.seconds);
     out << "Wine's definitions (" << report.folder << "/dlls, tests/ left out): " << report.filesRead << " C files ("
-        << report.bytesRead / (1024 * 1024) << " MB) in " << seconds << " s, " << report.definitions << " definitions of "
-        << report.functionNames << " names (" << report.namesInSeveralLibraries << " in more than one DLL's folder), "
-        << report.parameters << " parameters, " << report.unnamedParameters << " of them unnamed\n";
+        << report.bytesRead / (1024 * 1024) << " MB) and " << report.specFilesRead << " .spec files in " << seconds << " s: "
+        << report.functionNames << " function names (" << report.namesInSeveralLibraries << " defined in more than one DLL), "
+        << report.definitions << " definitions in the C files with " << report.parameters << " parameters, "
+        << report.unnamedParameters << " of them unnamed\n";
     out << "  A definition is a stdcall function (WINAPI, CALLBACK, NTAPI, STDMETHODCALLTYPE, STDAPI and their kind) whose "
            "parameter list a body follows, its library the folder under dlls/; every #if branch is read but those a "
            "literal 0 rules out. Not definitions: "
         << report.prototypes << " prototypes, " << report.fileLocal << " static, " << report.variadic << " variadic\n";
+    out << "  Exports of the .spec files that name the function implementing them (in the DLL, "
+           "one it imports, or a forward to another DLL) and that no C file of their DLL's folder defines: "
+        << report.aliasesAdded << " definitions added with that function's parameters; " << report.aliasesWithoutDefinition
+        << " name a function without a definition, " << report.aliasesOfAnotherCount
+        << " one whose parameters are not the .spec's arguments\n";
     std::vector<std::pair<std::string, int>> libraries(report.definitionsPerLibrary.begin(), report.definitionsPerLibrary.end());
     std::stable_sort(libraries.begin(), libraries.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     constexpr std::size_t librariesPerLine = 10;
-    out << "  Definitions by DLL folder (" << libraries.size() << "):";
+    out << "  Definitions in the C files by DLL folder (" << libraries.size() << "):";
     for (std::size_t i = 0; i < libraries.size(); ++i) {
         out << (i % librariesPerLine == 0 ? "\n    " : ", ") << libraries[i].first << " " << libraries[i].second;
     }

@@ -4,7 +4,10 @@
 // is a stdcall function (WINAPI, CALLBACK, NTAPI, WINGDIPAPI, STDMETHODCALLTYPE, STDAPI and their
 // kind) whose parameter list a body follows; file-local (static) and variadic ones are none. The
 // files are read by a tokenizer of their own, not parsed: comments, literals and preprocessor lines
-// are skipped, the branches of every #if read but those a literal 0 rules out.
+// are skipped, the branches of every #if read but those a literal 0 rules out. An export of a DLL's
+// .spec file that names the function implementing it (user32's TrackPopupMenuEx is win32u's
+// NtUserTrackPopupMenuEx, kernel32's HeapAlloc ntdll's RtlAllocateHeap) is a definition in that
+// DLL with that function's parameters.
 
 #include <map>
 #include <string>
@@ -31,6 +34,20 @@ struct SourceScan {
 // The definitions in the text of one C file, in order.
 SourceScan scanDefinitions(std::string_view source);
 
+// An export of a DLL's .spec file that names the function implementing it: "@ stdcall
+// TrackPopupMenuEx(long long long long long ptr) NtUserTrackPopupMenuEx" (in the DLL itself or
+// one it imports), or a forward to another DLL ("ntdll.RtlAllocateHeap").
+struct SpecAlias {
+    std::string exportName;
+    std::string targetLibrary;  // the DLL forwarded to, lower case; empty: the exporting DLL's own
+    std::string target;
+    std::size_t argumentCount = 0;
+};
+
+// The stdcall exports of a .spec file's text that name another function, for 32-bit x86 (no
+// -arch that leaves i386 out, no -noname, no forward to an ordinal).
+std::vector<SpecAlias> specAliases(std::string_view spec);
+
 // The DLL a file of Wine's source belongs to, as the catalogue names libraries: the folder under
 // dlls/ ("dlls/winspool.drv/info.c" gives "winspool.drv"); empty for a file elsewhere.
 std::string libraryOfSourceFile(const std::string& relativePath);
@@ -48,12 +65,19 @@ struct WineDefinitionsReport {
     int variadic = 0;
     int parameters = 0;
     int unnamedParameters = 0;
-    std::map<std::string, int> definitionsPerLibrary;
+    int specFilesRead = 0;
+    int aliasesAdded = 0;           // an export taking the parameters of the function it names
+    int aliasesWithoutDefinition = 0;
+    int aliasesOfAnotherCount = 0;  // the definition's parameters are not the .spec's arguments
+    std::map<std::string, int> definitionsPerLibrary;  // the definitions in its folder's C files
     double seconds = 0;  // reading and tokenizing, on one core
 };
 
 // Every definition under sourceDir/dlls (the tests/ folders left out), by function name; the
-// definitions of one name in the order of their files' paths.
+// definitions of one name in the order of their files' paths. Then, for an export of a DLL's .spec
+// file that names another function and that no C file of that DLL's folder defines, a definition
+// in that DLL with the parameters of the function named (the definition in the folder of the DLL
+// forwarded to, else the first), where their count is the .spec's.
 SourceDefinitions readWineDefinitions(const std::string& sourceDir, WineDefinitionsReport& report);
 
 // The summary's section: the counts, or why there are none.

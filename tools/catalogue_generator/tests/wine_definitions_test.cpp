@@ -107,8 +107,33 @@ TEST(WineDefinitions, LibraryOfTheFoldersUnderDlls)
     EXPECT_EQ(libraryOfSourceFile("dlls/loose.c"), "");
 }
 
-// A source folder in Wine's layout: two DLLs that define one name, a test program, a header and a
-// file outside dlls/.
+TEST(WineDefinitions, SpecExportsThatNameTheirFunction)
+{
+    const std::vector<SpecAlias> aliases = specAliases(
+        "# user32's exports\n"
+        "@ stdcall TrackPopupMenuEx(long long long long long ptr) NtUserTrackPopupMenuEx\n"
+        "@ stdcall HeapAlloc(long long long) NTDLL.RtlAllocateHeap # a forward\n"
+        "@ stdcall -private -syscall ZwClose(long) NtClose\n"
+        "@ stdcall -arch=i386,win64 EverywhereAlias() Everywhere\n"
+        "@ stdcall -arch=!i386 NotOnX86(ptr) Elsewhere\n"
+        "@ stdcall -arch=win64 Only64(ptr) Elsewhere64\n"
+        "12 stdcall -noname ByOrdinal(ptr) Hidden\n"
+        "@ stdcall OwnDefinition(ptr)\n"
+        "@ stdcall SameName(ptr) SameName\n"
+        "@ stdcall ToOrdinal(ptr) other.#12\n"
+        "@ cdecl CdeclAlias(ptr) other_cdecl\n"
+        "@ stub Unimplemented\n");
+    std::vector<std::string> found;
+    for (const SpecAlias& alias : aliases) {
+        found.push_back(alias.exportName + " " + alias.targetLibrary + "." + alias.target + " " + std::to_string(alias.argumentCount));
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{"TrackPopupMenuEx .NtUserTrackPopupMenuEx 6", "HeapAlloc ntdll.RtlAllocateHeap 3",
+                                               "ZwClose .NtClose 1", "EverywhereAlias .Everywhere 0"}));
+}
+
+// A source folder in Wine's layout: two DLLs that define one name, a test program, a header, a
+// file outside dlls/, and .spec exports that name their function (a forward, one in another DLL,
+// one without a definition, one of another parameter count).
 class WineSourceFolder : public ::testing::Test {
 protected:
     void SetUp() override
@@ -120,6 +145,13 @@ protected:
         write("dlls/kernel32/tests/file.c", "BOOL WINAPI CloseThing( HANDLE test_handle ) {}\n");
         write("dlls/kernel32/kernel_private.h", "BOOL WINAPI InHeader( HANDLE h ) {}\n");
         write("programs/cmd/main.c", "int WINAPI ProgramOwn( int argc ) {}\n");
+        write("dlls/ntdll/heap.c", "void * WINAPI RtlAllocateHeap( HANDLE heap, ULONG flags, SIZE_T size ) {}\n");
+        write("dlls/win32u/menu.c", "BOOL WINAPI NtUserTrackThing( HMENU handle, UINT flags ) {}\n");
+        write("dlls/kernel32/kernel32.spec", "@ stdcall HeapAlloc(long long long) ntdll.RtlAllocateHeap\n"
+                                              "@ stdcall CloseThing(long) kernelbase.CloseThing\n"
+                                              "@ stdcall HeapFree(long long ptr) ntdll.RtlFreeHeap\n"
+                                              "@ stdcall HeapSize(long long) ntdll.RtlAllocateHeap\n");
+        write("dlls/user32/user32.spec", "@ stdcall TrackThing(long long) NtUserTrackThing\n");
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -137,12 +169,17 @@ TEST_F(WineSourceFolder, EveryDefinitionOfDllsByNameWithItsLibraryAndFile)
     WineDefinitionsReport report;
     const SourceDefinitions definitions = readWineDefinitions(root.string(), report);
     ASSERT_TRUE(report.read);
-    EXPECT_EQ(report.filesRead, 3);
-    EXPECT_EQ(report.definitions, 4);
-    EXPECT_EQ(report.functionNames, 3);
+    EXPECT_EQ(report.filesRead, 5);
+    EXPECT_EQ(report.definitions, 6);
+    EXPECT_EQ(report.definitionsPerLibrary, (std::map<std::string, int>{
+                                                {"kernel32", 2}, {"kernelbase", 1}, {"ntdll", 1}, {"win32u", 1}, {"winspool.drv", 1}}));
+    EXPECT_EQ(report.specFilesRead, 2);
+    EXPECT_EQ(report.aliasesAdded, 2);
+    EXPECT_EQ(report.aliasesWithoutDefinition, 1);
+    EXPECT_EQ(report.aliasesOfAnotherCount, 1);
+    EXPECT_EQ(report.functionNames, 7);
     EXPECT_EQ(report.namesInSeveralLibraries, 1);
-    EXPECT_EQ(report.definitionsPerLibrary, (std::map<std::string, int>{{"kernel32", 2}, {"kernelbase", 1}, {"winspool.drv", 1}}));
-    ASSERT_EQ(definitions.size(), 3u);
+    ASSERT_EQ(definitions.size(), 7u);
     const std::vector<SourceDefinition>& closeThing = definitions.at("CloseThing");
     ASSERT_EQ(closeThing.size(), 2u);
     EXPECT_EQ(closeThing[0].library, "kernel32");
@@ -152,7 +189,18 @@ TEST_F(WineSourceFolder, EveryDefinitionOfDllsByNameWithItsLibraryAndFile)
     EXPECT_EQ(signatureText("CloseThing", closeThing[1].parameters), "CloseThing(HANDLE|handle)");
     EXPECT_EQ(definitions.at("OpenPrinterA").front().library, "winspool.drv");
     EXPECT_TRUE(definitions.at("OnlyHere").front().parameters.empty());
-    EXPECT_NE(wineDefinitionsSummary(report, root.string()).find("3 C files"), std::string::npos);
+    // An export that names its function takes that function's parameters; kernel32's own CloseThing stands.
+    const std::vector<SourceDefinition>& heapAlloc = definitions.at("HeapAlloc");
+    ASSERT_EQ(heapAlloc.size(), 1u);
+    EXPECT_EQ(heapAlloc[0].library, "kernel32");
+    EXPECT_EQ(heapAlloc[0].file, "dlls/ntdll/heap.c");
+    EXPECT_EQ(signatureText("HeapAlloc", heapAlloc[0].parameters), "HeapAlloc(HANDLE|heap, ULONG|flags, SIZE_T|size)");
+    ASSERT_EQ(definitions.at("TrackThing").size(), 1u);
+    EXPECT_EQ(definitions.at("TrackThing")[0].library, "user32");
+    EXPECT_EQ(definitions.at("TrackThing")[0].file, "dlls/win32u/menu.c");
+    EXPECT_EQ(definitions.count("HeapFree"), 0u);
+    EXPECT_EQ(definitions.count("HeapSize"), 0u);
+    EXPECT_NE(wineDefinitionsSummary(report, root.string()).find("5 C files"), std::string::npos);
 }
 
 TEST(WineDefinitions, NoFolderGivesNoneAndSaysWhy)
@@ -189,6 +237,8 @@ TEST(WineDefinitions, TheRealSourceNamesTheParametersItsHeadersLeaveOut)
               "NtReadVirtualMemory(HANDLE|process, const void *|addr, void *|buffer, SIZE_T|size, SIZE_T *|bytes_read)");
     EXPECT_EQ(signatureIn("PeekMessageW", "user32"), "PeekMessageW(MSG *|msg_out, HWND|hwnd, UINT|first, UINT|last, UINT|flags)");
     EXPECT_EQ(signatureIn("InitCommonControlsEx", "comctl32"), "InitCommonControlsEx(const INITCOMMONCONTROLSEX *|lpInitCtrls)");
+    EXPECT_EQ(signatureIn("TrackPopupMenuEx", "user32"),
+              "TrackPopupMenuEx(HMENU|handle, UINT|flags, INT|x, INT|y, HWND|hwnd, TPMPARAMS *|params)");
     EXPECT_EQ(definitions.count("wsprintfA"), 0u);
 }
 
