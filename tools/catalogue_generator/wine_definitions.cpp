@@ -32,6 +32,7 @@ constexpr std::string_view decorationPrefixes[] = {"__attribute__", "__declspec"
 // another type word before its name.
 constexpr std::string_view qualifierWords[] = {"const", "volatile", "restrict", "__restrict", "struct", "union", "enum",
                                                "register", "GDIPCONST", "CONST"};
+constexpr std::string_view annotationWords[] = {"IN", "OUT", "OPTIONAL"};
 constexpr std::string_view builtinTypeWords[] = {"void",   "char",     "short",   "int",     "long",    "float",
                                                  "double", "signed",   "unsigned", "_Bool",  "__int64", "__int32",
                                                  "__int16", "__int8",  "const",   "volatile", "restrict", "__restrict"};
@@ -277,12 +278,25 @@ std::string typeTextOf(const std::vector<Token>& tokens, std::size_t begin, std:
     return text;
 }
 
+// A parameter's tokens without the words that Wine's windef.h defines as nothing (IN PVOID
+// Environment OPTIONAL).
+std::vector<Token> withoutAnnotations(const std::vector<Token>& tokens, std::size_t begin, std::size_t end)
+{
+    std::vector<Token> kept;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (tokens[i].kind != TokenKind::Identifier || !isOneOf(tokens[i].text, annotationWords)) kept.push_back(tokens[i]);
+    }
+    return kept;
+}
+
 // One parameter from its tokens: its name (the identifier a function pointer's declarator group
 // holds, else the last identifier before any array brackets, where a type word comes before it)
 // and its type as written without the name.
-SourceParameter parameterOf(const std::vector<Token>& tokens, std::size_t begin, std::size_t end)
+SourceParameter parameterOf(const std::vector<Token>& tokens)
 {
     constexpr std::size_t none = std::string_view::npos;
+    const std::size_t begin = 0;
+    const std::size_t end = tokens.size();
     std::size_t nameAt = none;
     for (std::size_t i = begin; i < end && nameAt == none; ++i) {
         if (!isPunctuator(tokens[i], '(')) continue;
@@ -505,7 +519,7 @@ SourceScan scanDefinitions(std::string_view source)
                 else if (depth == 0 && isPunctuator(token, ',')) break;
             }
             if (end == begin + 1 && tokens[begin].text == "...") variadic = true;
-            else if (end > begin) definition.parameters.push_back(parameterOf(tokens, begin, end));
+            else if (end > begin) definition.parameters.push_back(parameterOf(withoutAnnotations(tokens, begin, end)));
             begin = end + 1;
         }
         if (variadic) {

@@ -54,6 +54,10 @@ TEST(WineDefinitions, TheHardCasesOfWinesSources)
          "BOOL WINAPI InitCommonControlsEx (const INITCOMMONCONTROLSEX *lpInitCtrls) {}\n",
          {"GdipCreateBitmapFromFile(GDIPCONST WCHAR *|filename, GpBitmap **|bitmap)",
           "InitCommonControlsEx(const INITCOMMONCONTROLSEX *|lpInitCtrls)"}},
+        {"annotations that expand to nothing",
+         "NTSTATUS WINAPI RtlQueryRegistryValues(IN ULONG RelativeTo, IN PCWSTR Path, IN PVOID Environment OPTIONAL,\n"
+         "    OUT PULONG Result) {}\n",
+         {"RtlQueryRegistryValues(ULONG|RelativeTo, PCWSTR|Path, PVOID|Environment, PULONG|Result)"}},
         {"function pointers and arrays",
          "BOOL WINAPI EnumThings(int (CALLBACK *proc)(HWND,UINT), BOOL (*)(void), WCHAR name[MAX_PATH], LPARAM lparam) {}\n",
          {"EnumThings(int (CALLBACK *)(HWND, UINT)|proc, BOOL (*)(void)|, WCHAR[MAX_PATH]|name, LPARAM|lparam)"}},
