@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
   wine wine32:i386 wine64 fonts-wine libwine-dev xvfb x11-utils imagemagick
   googletest libgtest-dev libbenchmark-dev
-  libclang-14-dev clang-14 llvm-14-dev
+  libclang-14-dev clang-14 llvm-14-dev zlib1g-dev
 )
 
 missing=()

@@ -2,12 +2,13 @@
 # Makes the data files once per checkout, in a folder that every preset shares, and copies them
 # into one preset's application folder.
 #   shared-catalogue.sh SHARED_DIR MINGW_ROOT LLVM_ROOT CLANG_RESOURCE_DIR SYSTEM_DLLS_DIR WINE_INCLUDE_DIR
-#                       WINE_SOURCE_DIR APP_DIR SUMMARY_FILE DATA_FILE...
+#                       WINE_SOURCE_DIR SDK_METADATA_DIR APP_DIR SUMMARY_FILE DATA_FILE...
 # The generator is built there too. It runs again only when a header, an import library, a DLL of
-# SYSTEM_DLLS_DIR, a header of WINE_INCLUDE_DIR, a C or .spec file of WINE_SOURCE_DIR/dlls (all
-# three may be absent or empty) or the generator itself differs from its last run (names, sizes
-# and times of the files themselves, not of the links Debian's include folder is made of, so an
-# older file put in place counts as well). Presets built at the same time take turns.
+# SYSTEM_DLLS_DIR, a header of WINE_INCLUDE_DIR, a C or .spec file of WINE_SOURCE_DIR/dlls, a file
+# of SDK_METADATA_DIR (these four may be absent or empty), the reviewed list beside the
+# generator's sources or the generator itself differs from its last run (names, sizes and times of
+# the files themselves, not of the links Debian's include folder is made of, so an older file put
+# in place counts as well). Presets built at the same time take turns.
 set -euo pipefail
 
 shared=$1
@@ -17,11 +18,13 @@ resource_dir=$4
 system_dlls=$5
 wine_include=$6
 wine_source=$7
-app_dir=$8
-summary_copy=$9
-shift 9
+sdk_metadata=$8
+app_dir=$9
+summary_copy=${10}
+shift 10
 data_files=("$@")
 source_dir=$(cd "$(dirname "$0")/catalogue_generator" && pwd)
+reviewed_values="$source_dir/reviewed_values.txt"
 build_jobs=4
 
 mkdir -p "$shared"
@@ -55,12 +58,15 @@ fingerprint=$(
     if [ -n "$wine_source" ] && [ -d "$wine_source/dlls" ]; then
       find -L "$wine_source/dlls" -name tests -prune -o \( -name '*.c' -o -name '*.spec' \) -printf '%p %s %T@\n'
     fi
+    if [ -d "$sdk_metadata" ]; then find -L "$sdk_metadata" -maxdepth 1 -type f -printf '%p %s %T@\n'; fi
+    find "$reviewed_values" -maxdepth 0 -printf '%p %s %T@\n'
   } | LC_ALL=C sort | sha256sum
 )
 if [ ! -f "$fingerprint_file" ] || [ "$(cat "$fingerprint_file")" != "$fingerprint" ]; then
   rm -f "$fingerprint_file"
   "$generator" --include "$mingw/include" --libraries "$mingw/lib" --resource-dir "$resource_dir" \
-    --system-dlls "$system_dlls" --second-include "$wine_include" --wine-source "$wine_source" --out "$data" --summary "$summary"
+    --system-dlls "$system_dlls" --second-include "$wine_include" --wine-source "$wine_source" \
+    --sdk-metadata "$sdk_metadata" --reviewed-values "$reviewed_values" --out "$data" --summary "$summary"
   echo "$fingerprint" >"$fingerprint_file"
 fi
 

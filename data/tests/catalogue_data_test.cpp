@@ -295,6 +295,31 @@ TEST(CatalogueData, AnArrayOfUnspecifiedSizeIsOneElement)
     }
 }
 
+// Where MinGW-w64's and Wine's headers differ, the Windows SDK metadata decides: Wine's value
+// (PRINTER_OPTION_NO_CACHE, whose enum lost its values in MinGW-w64's winspool.h; Wine's
+// CRED_MAX_CREDENTIAL_BLOB_SIZE, written 5 * CRED_MAX_BLOB_SIZE, in decimal), Wine's layout
+// (PROPSHEETPAGE's newest version), MinGW-w64's C++ layout (MIB_IPDESTROW), the reviewed list
+// (MCN_GETDAYSTATE); MinGW-w64's where the metadata agrees with it or cannot decide.
+TEST(CatalogueData, ValuesDecidedByTwoWitnesses)
+{
+    for (const std::string line : {"PRINTER_OPTION_NO_CACHE|1", "PRINTER_OPTION_CACHE|2", "CRED_MAX_CREDENTIAL_BLOB_SIZE|2560",
+                                   "IP6_ADDRESS_STRING_LENGTH|65", "FileCaseSensitiveInfo|23", "MCN_GETDAYSTATE|-747",
+                                   "MCN_SELCHANGE|-749", "_WIN32_WINNT|&HA00", "SOMAXCONN|&H7FFFFFFF", "HOTKEYF_EXT|&H8",
+                                   "ADS_RIGHT_ACCESS_SYSTEM_SECURITY|&H1000000"}) {
+        EXPECT_EQ(lineOfName(Category::Const, line), line);
+    }
+    for (const std::string line : {
+             "MIB_IPDESTROW|ForwardRow.MIB_IPFORWARDROW,dwForwardPreference.l,dwForwardViewSet.l",
+             "MIB_IPDESTTABLE|dwNumEntries.l,table(0 TO 0).MIB_IPDESTROW",
+             "PROPSHEETPAGEA|dwSize.l,dwFlags.l,hInstance.l,pszTemplate.l,hIcon.l,pszTitle.l,pfnDlgProc.l,lParam.l,pfnCallback.l,"
+             "pcRefParent.l,pszHeaderTitle.l,pszHeaderSubTitle.l,hActCtx.l,hbmHeader.l",
+             "PROPSHEETPAGE|dwSize.l,dwFlags.l,hInstance.l,pszTemplate.l,hIcon.l,pszTitle.l,pfnDlgProc.l,lParam.l,pfnCallback.l,"
+             "pcRefParent.l,pszHeaderTitle.l,pszHeaderSubTitle.l,hActCtx.l,hbmHeader.l",
+         }) {
+        EXPECT_EQ(lineOfName(Category::Types, line), line);
+    }
+}
+
 // Two entries must never import one export of one library (FooA listed both as Foo with the
 // alias A and under its full name). A W form comes from the A form's library and, where it takes
 // as many slots (GetStringTypeA has a Locale more, StrFormatByteSizeW a 64-bit size), the same

@@ -30,6 +30,12 @@ constexpr const char* unitStem = "unit_";
 constexpr const char* reasonHeaders = "its headers do not compile with the cross compiler after windows.h";
 constexpr const char* reasonNoType = "no typedef, structure or union of this name in its headers";
 constexpr const char* reasonIncomplete = "its headers declare it without defining it";
+constexpr const char* reasonNoWineHeaders = "an entry of Wine's headers, and no Wine include folder given";
+constexpr const char* reasonNoCplusplus = "an entry of a C++ layout, and no C++ compiler given";
+constexpr const char* wineHeadersFolder = "windows";
+constexpr const char* wineRuntimeFolder = "msvcrt";
+constexpr const char* cUnitSuffix = ".c";
+constexpr const char* cplusplusUnitSuffix = ".cpp";
 constexpr const char* assertionFailed = "static assertion failed";
 constexpr const char* incompleteTypeError = "incomplete type";
 
@@ -42,16 +48,32 @@ struct EntryProgress {
 };
 
 struct GroupWork {
+    EntrySource source = EntrySource::MinGW;
     std::vector<std::string> headers;
     std::vector<const CheckEntry*> entries;
     std::size_t number = 0;
 };
 
+// How the units of one header set and language are compiled; no compiler: they cannot be.
 struct Compilation {
     std::string compiler;
     std::vector<std::string> arguments;
     std::filesystem::path unitFolder;
+    bool cplusplus = false;
+    const char* unreachedReason = nullptr;
 };
+
+// Headers as a report names them, with the header set or language where it is not MinGW-w64's C.
+std::string groupLabel(const GroupWork& work)
+{
+    const std::string headers = headerList(work.headers);
+    switch (work.source) {
+    case EntrySource::MinGW: return headers;
+    case EntrySource::Wine: return headers + " (Wine's headers)";
+    case EntrySource::Cplusplus: return headers + " (C++)";
+    }
+    return headers;
+}
 
 struct Group {
     const GroupWork* work;
@@ -73,6 +95,11 @@ struct Group {
     }
     void unreached(EntryProgress& progress, const std::string& reason)
     {
+        // An entry taken from another header set or language stands only where it is proven.
+        if (progress.unit.entry->source != EntrySource::MinGW) {
+            different(progress, "not proven: " + reason);
+            return;
+        }
         ++report.unreached[reason];
         report.unreachedEntries.push_back({progress.unit.entry->name, headers, reason});
         progress.outcome = Outcome::Unreached;
@@ -268,10 +295,14 @@ bool runRound(Group& group, const Compilation& compilation)
     }
     if (open.empty()) return false;
 
+    if (compilation.unreachedReason) {
+        for (const std::size_t i : open) group.unreached(group.entries[i], compilation.unreachedReason);
+        return false;
+    }
     const std::string stem = unitStem + std::to_string(group.work->number);
-    const std::string unitFile = stem + ".c";
+    const std::string unitFile = stem + (compilation.cplusplus ? cplusplusUnitSuffix : cUnitSuffix);
     const std::string listingFile = stem + ".s";
-    const UnitText unit = unitText(group.work->headers, units);
+    const UnitText unit = unitText(group.work->headers, units, compilation.cplusplus);
     writeWholeFile(compilation.unitFolder / unitFile, unit.text);
     std::filesystem::remove(compilation.unitFolder / listingFile);
     std::vector<std::string> arguments = compilation.arguments;
@@ -323,6 +354,8 @@ void countChecked(Group& group)
         if (progress.outcome == Outcome::Unreached) continue;
         if (progress.outcome != Outcome::Passed) ++report.entriesDifferent;
         const CheckEntry& entry = *progress.unit.entry;
+        if (entry.source == EntrySource::Wine) ++report.wineChecked;
+        if (entry.source == EntrySource::Cplusplus) ++report.cplusplusChecked;
         switch (entry.kind) {
         case EntryKind::Number:
             ++report.numbersChecked;
@@ -341,7 +374,7 @@ void countChecked(Group& group)
 
 CheckReport checkGroup(const GroupWork& work, const Compilation& compilation)
 {
-    Group group{&work, headerList(work.headers), {}, {}};
+    Group group{&work, groupLabel(work), {}, {}};
     group.entries.resize(work.entries.size());
     for (std::size_t i = 0; i < work.entries.size(); ++i) {
         group.entries[i].unit.entry = work.entries[i];
@@ -353,10 +386,13 @@ CheckReport checkGroup(const GroupWork& work, const Compilation& compilation)
     return group.report;
 }
 
+constexpr const char* commonArguments[] = {"-w", "-ftrack-macro-expansion=0", "-fdiagnostics-plain-output"};
+
 std::vector<std::string> baseArguments(const CheckSettings& settings, const std::vector<UnitDefinition>& definitions,
-                                       const std::filesystem::path& precompiledFolder)
+                                       const std::filesystem::path& precompiledFolder, const char* standard = "-std=gnu11")
 {
-    std::vector<std::string> arguments = {"-std=gnu11", "-w", "-ftrack-macro-expansion=0", "-fdiagnostics-plain-output"};
+    std::vector<std::string> arguments = {standard};
+    arguments.insert(arguments.end(), std::begin(commonArguments), std::end(commonArguments));
     for (const UnitDefinition& definition : definitions) arguments.push_back("-D" + definition.name + "=" + definition.value);
     if (!precompiledFolder.empty()) arguments.insert(arguments.end(), {"-I", precompiledFolder.string()});
     for (const std::string& folder : settings.includeFolders) {
@@ -382,6 +418,26 @@ bool precompileWindowsHeader(const CheckSettings& settings, const std::vector<Un
     return run.exitCode == 0;
 }
 
+// Wine's headers with their own C runtime in place of the compiler's, as Wine builds with them:
+// only the compiler's own folder (stddef.h, stdarg.h) besides. Its units define nothing before
+// windows.h, as the generator's units of that set do not.
+Compilation wineCompilation(const CheckSettings& settings, const std::filesystem::path& unitFolder)
+{
+    Compilation compilation{settings.compiler, {"-std=gnu11"}, unitFolder, false, nullptr};
+    const std::filesystem::path wine = settings.wineIncludeDir.empty() ? std::filesystem::path()
+                                                                        : std::filesystem::absolute(settings.wineIncludeDir);
+    if (wine.empty() || !std::filesystem::is_directory(wine / wineHeadersFolder)) {
+        compilation.unreachedReason = reasonNoWineHeaders;
+        return compilation;
+    }
+    const CompilerRun run = runProgram(settings.compiler, {"-print-file-name=include"}, unitFolder, unitFolder / "wine_include.log");
+    const std::string ownFolder = run.output.substr(0, run.output.find('\n'));
+    compilation.arguments.insert(compilation.arguments.end(), std::begin(commonArguments), std::end(commonArguments));
+    compilation.arguments.insert(compilation.arguments.end(), {"-nostdinc", "-isystem", ownFolder, "-I", (wine / wineRuntimeFolder).string(),
+                                                               "-I", (wine / wineHeadersFolder).string()});
+    return compilation;
+}
+
 void addReport(CheckReport& total, CheckReport&& part)
 {
     total.numbersChecked += part.numbersChecked;
@@ -390,6 +446,8 @@ void addReport(CheckReport& total, CheckReport&& part)
     total.typesChecked += part.typesChecked;
     total.unspecifiedArraysChecked += part.unspecifiedArraysChecked;
     total.membersChecked += part.membersChecked;
+    total.wineChecked += part.wineChecked;
+    total.cplusplusChecked += part.cplusplusChecked;
     for (const auto& [reason, count] : part.unreached) total.unreached[reason] += count;
     total.headersNotCompiling.merge(part.headersNotCompiling);
     for (UnreachedEntry& entry : part.unreachedEntries) total.unreachedEntries.push_back(std::move(entry));
@@ -408,9 +466,10 @@ CheckReport checkCatalogue(const CatalogueInputs& inputs, const CheckSettings& s
     total.originsWithoutEntry = inputs.originsWithoutEntry;
     total.typesHaveDesignators = inputs.typesHaveDesignators;
 
-    std::map<std::vector<std::string>, GroupWork> groups;
+    std::map<std::pair<EntrySource, std::vector<std::string>>, GroupWork> groups;
     for (const CheckEntry& entry : inputs.entries) {
-        GroupWork& work = groups[entry.headers];
+        GroupWork& work = groups[{entry.source, entry.headers}];
+        work.source = entry.source;
         work.headers = entry.headers;
         work.entries.push_back(&entry);
     }
@@ -433,11 +492,23 @@ CheckReport checkCatalogue(const CatalogueInputs& inputs, const CheckSettings& s
         settings.precompiledHeader && precompileWindowsHeader(settings, inputs.definitions, workFolder, precompiledFolder);
     compilation.arguments =
         baseArguments(settings, inputs.definitions, total.precompiledHeaderUsed ? precompiledFolder : std::filesystem::path());
+    // The few units of the other sources need no precompiled windows.h.
+    std::map<EntrySource, Compilation> compilations = {{EntrySource::MinGW, compilation}};
+    const auto used = [&](EntrySource source) {
+        return std::any_of(order.begin(), order.end(), [&](const GroupWork* work) { return work->source == source; });
+    };
+    if (used(EntrySource::Wine)) compilations.emplace(EntrySource::Wine, wineCompilation(settings, compilation.unitFolder));
+    if (used(EntrySource::Cplusplus)) {
+        Compilation cplusplus{settings.cplusplusCompiler, baseArguments(settings, inputs.definitions, {}, "-std=gnu++17"),
+                              compilation.unitFolder, true, nullptr};
+        if (settings.cplusplusCompiler.empty()) cplusplus.unreachedReason = reasonNoCplusplus;
+        compilations.emplace(EntrySource::Cplusplus, std::move(cplusplus));
+    }
 
     std::vector<CheckReport> parts(order.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i = next++; i < order.size(); i = next++) parts[i] = checkGroup(*order[i], compilation);
+        for (std::size_t i = next++; i < order.size(); i = next++) parts[i] = checkGroup(*order[i], compilations.at(order[i]->source));
     };
     std::vector<std::thread> workers;
     for (unsigned j = 1; j < std::max(1u, settings.jobs); ++j) workers.emplace_back(work);
@@ -468,6 +539,8 @@ std::string summaryText(const CheckReport& report)
     line("types checked", report.typesChecked);
     line("  with an array of unspecified size as one element", report.unspecifiedArraysChecked);
     line(report.typesHaveDesignators ? "members checked" : "members checked (the origins give no designators: sizes only)", report.membersChecked);
+    line("entries proven in units of Wine's headers", report.wineChecked);
+    line("entries proven in C++ units", report.cplusplusChecked);
     std::size_t unreached = 0;
     for (const auto& [reason, count] : report.unreached) unreached += count;
     line("unreached", unreached);

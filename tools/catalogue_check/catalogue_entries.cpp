@@ -129,7 +129,28 @@ struct Origin {
     std::optional<std::vector<std::string_view>> designators;
     std::string unspecifiedArray;
     bool isEnumerator = false;
+    EntrySource source = EntrySource::MinGW;
+    std::string unknownSource;  // a last field that names no source
 };
+
+constexpr std::string_view wineSourceField = "wine";
+constexpr std::string_view cplusplusSourceField = "c++";
+
+void readSource(Origin& origin, std::string_view field)
+{
+    if (field == wineSourceField) origin.source = EntrySource::Wine;
+    else if (field == cplusplusSourceField) origin.source = EntrySource::Cplusplus;
+    else if (!field.empty()) origin.unknownSource = std::string(field);
+}
+
+// A fault of the origins line itself, before anything is compiled.
+std::optional<std::string> originFault(const Origin& origin, bool isType)
+{
+    if (!origin.unknownSource.empty()) return "the origins name no header set or language " + origin.unknownSource;
+    // C++ units hold structures only: a constant's assertions are C's.
+    if (origin.source == EntrySource::Cplusplus && !isType) return "a constant of a C++ unit";
+    return std::nullopt;
+}
 
 struct DataEntry {
     std::string name;
@@ -199,6 +220,7 @@ void addType(CatalogueInputs& inputs, PackedSizes& sizes, const DataEntry& data,
     entry.headers = origin.headers;
     entry.catalogueText = data.definition;
     entry.unspecifiedArray = origin.unspecifiedArray;
+    entry.source = origin.source;
     if (origin.designators && origin.designators->size() != members->size()) {
         fault.compilerValue = "the origins give " + std::to_string(origin.designators->size()) + " designators for " +
                               std::to_string(members->size()) + " members";
@@ -272,9 +294,11 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
         if (fields[0] == "type") {
             if (fields.size() >= 4) origin.designators = splitAll(fields[3], ',');
             if (fields.size() >= 5) origin.unspecifiedArray = std::string(fields[4]);
+            if (fields.size() >= 6) readSource(origin, fields[5]);
             typeOrigins.emplace(std::string(fields[1]), std::move(origin));
         } else if (fields[0] == "const" || fields[0] == "enum") {
             origin.isEnumerator = fields[0] == "enum";
+            if (fields.size() >= 4) readSource(origin, fields[3]);
             constantOrigins.emplace(std::string(fields[1]), std::move(origin));
         }
     }
@@ -289,6 +313,10 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
             continue;
         }
         ++withOrigin;
+        if (const auto fault = originFault(origin->second, false)) {
+            inputs.differences.push_back({data.name, headerList(origin->second.headers), data.definition, *fault});
+            continue;
+        }
         const auto value = parseConstantValue(data.definition);
         if (!value) {
             inputs.differences.push_back({data.name, headerList(origin->second.headers), data.definition, "not read: no value of the data file's forms"});
@@ -302,6 +330,7 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
         entry.bits = value->bits;
         entry.isEnumerator = origin->second.isEnumerator;
         entry.text = value->text;
+        entry.source = origin->second.source;
         inputs.entries.push_back(std::move(entry));
     }
 
@@ -318,6 +347,10 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
         }
         ++withOrigin;
         if (origin->second.designators) inputs.typesHaveDesignators = true;
+        if (const auto fault = originFault(origin->second, true)) {
+            inputs.differences.push_back({data.name, headerList(origin->second.headers), data.definition, *fault});
+            continue;
+        }
         addType(inputs, sizes, data, origin->second);
     }
     inputs.originsWithoutEntry = constantOrigins.size() + typeOrigins.size() - withOrigin;

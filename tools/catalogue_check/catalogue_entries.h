@@ -10,6 +10,10 @@
 
 enum class EntryKind : std::uint8_t { Number, Text, Type };
 
+// The header set and language an entry comes from, which its unit is compiled in: the origins'
+// last field ("wine", "c++"), MinGW-w64's headers as C without one.
+enum class EntrySource : std::uint8_t { MinGW, Wine, Cplusplus };
+
 // Whether a member holds a floating-point number: a DOUBLE or SINGLE read from an integer, or the
 // other way round, has the right size and the wrong value.
 enum class NumberKind : std::uint8_t { Floating, Integer, Other };
@@ -37,6 +41,7 @@ struct CheckEntry {
     // of; then its size is C's or where that element ends, whichever is later.
     std::string unspecifiedArray;
     std::vector<MemberCheck> members;  // Type: empty until the origins give designators
+    EntrySource source = EntrySource::MinGW;
 };
 
 // What the check holds the compiler's answer against. A fault found in the files themselves is a

@@ -30,8 +30,15 @@ constexpr std::size_t maxOctalDigits = 3;
 constexpr std::size_t wordBytes = 4;
 constexpr unsigned bitsPerByte = 8;
 
+// C++ has static_assert for C's _Static_assert, and gives a const object at file scope internal
+// linkage, so the data is declared extern to reach the listing.
+constexpr std::string_view cplusplusMacros = "#define _Static_assert static_assert\n";
+constexpr std::string_view cData = "const ";
+constexpr std::string_view cplusplusData = "extern const ";
+
 struct UnitWriter {
     UnitText unit;
+    std::string_view data = cData;  // how emitted data is declared
 
     void line(const std::string& text, LinePart part, std::size_t unitEntry = 0, std::size_t member = 0)
     {
@@ -57,7 +64,7 @@ void writeNumber(UnitWriter& writer, const UnitEntry& item, std::size_t index)
     const std::string& name = item.entry->name;
     if (item.emitValues) {
         const std::string number = "KIVCHK_NUMBER(" + name + ")";
-        writer.line("const unsigned int " + valueDataName(item.slot) + "[3] = {(unsigned int)(" + number +
+        writer.line(std::string(writer.data) + "unsigned int " + valueDataName(item.slot) + "[3] = {(unsigned int)(" + number +
                         "), (unsigned int)((unsigned long long)(" + number + ") >> 32), (" + number + ") < 0};",
                     LinePart::ValueData, index);
         return;
@@ -109,7 +116,10 @@ void writeType(UnitWriter& writer, const UnitEntry& item, std::size_t index)
             writer.line(assertion("!KIVCHK_SCALAR(" + expression + ") || " + floating), LinePart::MemberKind, index, m);
         }
     }
-    if (item.emitValues) writer.line("const unsigned int " + valueDataName(item.slot) + "[] = {" + values + "};", LinePart::ValueData, index);
+    if (item.emitValues) {
+        writer.line(std::string(writer.data) + "unsigned int " + valueDataName(item.slot) + "[] = {" + values + "};", LinePart::ValueData,
+                    index);
+    }
     else writer.line("}", LinePart::Scope, index);
 }
 
@@ -200,14 +210,16 @@ bool appendDirective(std::string& bytes, std::string_view directive, std::string
 std::string textDataName(std::size_t slot) { return std::string(textDataPrefix) + std::to_string(slot); }
 std::string valueDataName(std::size_t slot) { return std::string(valueDataPrefix) + std::to_string(slot); }
 
-UnitText unitText(const std::vector<std::string>& headers, const std::vector<UnitEntry>& entries)
+UnitText unitText(const std::vector<std::string>& headers, const std::vector<UnitEntry>& entries, bool cplusplus)
 {
     UnitWriter writer;
+    if (cplusplus) writer.data = cplusplusData;
     writer.line("#include <" + std::string(baseHeader) + ">", LinePart::Prelude);
     for (const std::string& header : headers) {
         if (header != baseHeader) writer.line("#include <" + header + ">", LinePart::Prelude);
     }
-    for (const std::string_view macro : textLines(checkMacros)) {
+    const std::string macros = std::string(checkMacros) + std::string(cplusplus ? cplusplusMacros : "");
+    for (const std::string_view macro : textLines(macros)) {
         if (!macro.empty()) writer.line(std::string(macro), LinePart::Prelude);
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -215,7 +227,7 @@ UnitText unitText(const std::vector<std::string>& headers, const std::vector<Uni
         switch (item.entry->kind) {
         case EntryKind::Number: writeNumber(writer, item, i); break;
         case EntryKind::Text:
-            writer.line("const char " + textDataName(item.slot) + "[] = " + item.entry->name + ";", LinePart::TextData, i);
+            writer.line(std::string(writer.data) + "char " + textDataName(item.slot) + "[] = " + item.entry->name + ";", LinePart::TextData, i);
             break;
         case EntryKind::Type: writeType(writer, item, i); break;
         }

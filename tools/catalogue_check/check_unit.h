@@ -49,7 +49,8 @@ struct UnitText {
     std::vector<UnitLine> lines;  // lines[n] describes line n + 1
 };
 
-UnitText unitText(const std::vector<std::string>& headers, const std::vector<UnitEntry>& entries);
+// A C unit, or a C++ one (g++: static_assert, data of external linkage).
+UnitText unitText(const std::vector<std::string>& headers, const std::vector<UnitEntry>& entries, bool cplusplus = false);
 
 // The names under which the unit emits an entry's data.
 std::string textDataName(std::size_t slot);

@@ -134,6 +134,7 @@ std::string catalogueSummaryText(const SummaryInputs& in)
     printSeveral(summary, "Types defined differently by several headers (chosen first):", *in.severalTypes);
     summary << in.secondSetSection;
     summary << in.wineDefinitionsSection;
+    summary << in.witnessSection;
     std::set<std::string> listedTypes;
     for (const DataLine& line : in.types->lines) listedTypes.insert(line.name);
     std::map<std::string, std::string> whyNotListed = in.types->leftOutReasonOf;

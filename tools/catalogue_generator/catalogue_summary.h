@@ -37,6 +37,7 @@ struct SummaryInputs {
     std::string cplusplusSection;  // cplusplusSummary
     std::string secondSetSection;  // secondSetSummary
     std::string wineDefinitionsSection;  // wineDefinitionsSummary
+    std::string witnessSection;    // witnessSummary
 };
 
 // The whole summary but its closing time line.

@@ -108,12 +108,21 @@ const char* leftOutReason(const Declared& declared)
 struct CplusplusUnit {
     std::map<std::string, Declared> declared;
     bool clean = false;
+    std::map<std::string, TypeCandidate> types;  // those asked for
+};
+
+// What a unit lays out: the structures asked for, only from a clean unit; for windows.h's unit the
+// names of its records, which the later units' cursors do not reach through the precompiled header.
+struct TypeRequest {
+    const std::set<std::string>* names = nullptr;
+    RecordNames* baseNames = nullptr;       // receives windows.h's record names
+    const RecordNames* knownNames = nullptr;
 };
 
 // The same headers as the job's C unit. A unit with errors still gives its declarations, as a C
 // unit does its functions: only the import libraries prove them.
 void readUnit(const ParseSettings& settings, const UnitJob& job, const std::map<std::string, FunctionCandidate>& cFunctions,
-              CplusplusUnit& unit)
+              CplusplusUnit& unit, const TypeRequest& request)
 {
     std::vector<std::string> headers = job.prerequisites;
     headers.push_back(job.header);
@@ -122,6 +131,15 @@ void readUnit(const ParseSettings& settings, const UnitJob& job, const std::map<
     CplusplusVisit visit{&parsed, &job.header, &settings.includeDir, &cFunctions, {}};
     clang_visitChildren(clang_getTranslationUnitCursor(parsed.unit), visitCplusplus, &visit);
     unit.clean = parsed.headersWithErrors.empty();
+    if (unit.clean && (request.names || request.baseNames)) {
+        std::map<std::string, TypeCandidate> types;
+        RecordNames names = request.knownNames ? *request.knownNames : RecordNames();
+        collectTypes(parsed, {job.header}, settings.includeDir, types, names);
+        for (auto& [name, candidate] : types) {
+            if (request.names && request.names->count(name)) unit.types.emplace(name, std::move(candidate));
+        }
+        if (request.baseNames) *request.baseNames = std::move(names);
+    }
     disposeUnit(parsed);
     unit.declared = std::move(visit.declared);
 }
@@ -130,7 +148,8 @@ void readUnit(const ParseSettings& settings, const UnitJob& job, const std::map<
 
 CplusplusDeclarations readCplusplusUnits(const ParseSettings& settings, const std::vector<UnitJob>& jobs,
                                          const std::map<std::string, FunctionCandidate>& cFunctions,
-                                         const std::string& precompiledPath)
+                                         const std::string& precompiledPath,
+                                         const std::map<std::string, std::set<std::string>>& typesWanted)
 {
     CplusplusDeclarations result;
     if (jobs.empty()) return result;
@@ -140,16 +159,25 @@ CplusplusDeclarations readCplusplusUnits(const ParseSettings& settings, const st
     std::vector<CplusplusUnit> units(jobs.size());
     bool precompiled = false;
     // windows.h's own unit beside its precompiled form, then the others after it.
+    const auto wanted = [&](const UnitJob& job) {
+        const auto found = typesWanted.find(job.header);
+        return found == typesWanted.end() ? nullptr : &found->second;
+    };
+    RecordNames baseNames;
     runInParallel(2, [&](std::size_t i) {
         if (i == 0) {
-            readUnit(cplusplus, jobs.front(), cFunctions, units.front());
+            readUnit(cplusplus, jobs.front(), cFunctions, units.front(),
+                     {wanted(jobs.front()), typesWanted.empty() ? nullptr : &baseNames, nullptr});
         } else {
             precompiled = precompileBaseHeader(cplusplus, precompiledPath);
         }
     });
     if (precompiled) cplusplus.precompiledBase = precompiledPath;
-    runInParallel(jobs.size() - 1, [&](std::size_t i) { readUnit(cplusplus, jobs[i + 1], cFunctions, units[i + 1]); });
+    runInParallel(jobs.size() - 1, [&](std::size_t i) {
+        readUnit(cplusplus, jobs[i + 1], cFunctions, units[i + 1], {wanted(jobs[i + 1]), nullptr, &baseNames});
+    });
     std::filesystem::remove(precompiledPath);
+    for (CplusplusUnit& unit : units) result.types.merge(unit.types);
 
     std::map<std::string, const Declared*> first;  // of a name that several units declare, the first unit's
     for (std::size_t i = 0; i < jobs.size(); ++i) {

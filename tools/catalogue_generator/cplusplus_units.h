@@ -19,13 +19,17 @@ struct CplusplusDeclarations {
     std::map<std::string, FunctionCandidate> functions;  // plain functions of the C++ units, not yet proven
     std::set<std::string> cplusplusLinkage;              // those of them the header does not give C linkage
     LeftOutCounts leftOut;                               // declarations that are no such function, by reason
+    // The C++ layouts of the structures asked for, where a header lays them out for C++ as well.
+    std::map<std::string, TypeCandidate> types;
 };
 
 // Reads the headers of the jobs (windows.h first) as C++ after a precompiled windows.h written to
-// precompiledPath (removed again) and keeps what declares a name that cFunctions lacks.
+// precompiledPath (removed again) and keeps what declares a name that cFunctions lacks; lays out
+// the structures of typesWanted (by the header they are written in) in that header's C++ unit.
 CplusplusDeclarations readCplusplusUnits(const ParseSettings& settings, const std::vector<UnitJob>& jobs,
                                          const std::map<std::string, FunctionCandidate>& cFunctions,
-                                         const std::string& precompiledPath);
+                                         const std::string& precompiledPath,
+                                         const std::map<std::string, std::set<std::string>>& typesWanted = {});
 
 struct CplusplusFunctions {
     std::map<std::string, std::vector<std::string>> namesOfLibrary;  // the proven ones

@@ -17,6 +17,16 @@ bool caselessLess(const std::string& a, const std::string& b)
 
 }  // namespace
 
+const char* sourceFieldText(EntrySource source)
+{
+    switch (source) {
+    case EntrySource::MinGW: return "";
+    case EntrySource::Wine: return "wine";
+    case EntrySource::MinGWCplusplus: return "c++";
+    }
+    return "";
+}
+
 std::string caselessName(std::string name)
 {
     for (char& c : name) c = asciiUpper(c);
@@ -62,10 +72,15 @@ bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& defi
 {
     std::string text;
     for (const DataLine& line : definitions) text += "define|" + line.name + "|" + line.definition + "\n";
-    for (const DataLine& line : constants) text += (line.isEnumerator ? "enum|" : "const|") + line.name + "|" + line.origin + "\n";
+    for (const DataLine& line : constants) {
+        const std::string source = sourceFieldText(line.source);
+        text += (line.isEnumerator ? "enum|" : "const|") + line.name + "|" + line.origin + (source.empty() ? "" : "|" + source) + "\n";
+    }
     for (const DataLine& line : types) {
+        const std::string source = sourceFieldText(line.source);
         text += "type|" + line.name + "|" + line.origin + "|" + line.designators;
-        text += (line.unspecifiedArray.empty() ? "" : "|" + line.unspecifiedArray) + "\n";
+        if (!line.unspecifiedArray.empty() || !source.empty()) text += "|" + line.unspecifiedArray;
+        text += (source.empty() ? "" : "|" + source) + "\n";
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -1,10 +1,18 @@
 #pragma once
 // Writing a data file: one CR-LF line per entry, sorted by name without regard to case.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tools/catalogue_generator/definition_choice.h"
+
+// The header set and language an entry is taken from; the compiler check proves it in a unit of the same.
+enum class EntrySource : std::uint8_t {
+    MinGW,           // MinGW-w64's headers as C, as nearly every entry
+    Wine,            // Wine's headers as C (values decided by two witnesses)
+    MinGWCplusplus,  // MinGW-w64's headers as C++ (a structure the header lays out otherwise for C++)
+};
 
 struct DataLine {
     std::string name;
@@ -21,6 +29,7 @@ struct DataLine {
     std::string record = {};
     // A type's array of unspecified size written as one element: its C designator. Not part of the data file.
     std::string unspecifiedArray = {};
+    EntrySource source = EntrySource::MinGW;  // Not part of the data file.
 };
 
 // A name as the viewer compares names: a to z upper-cased, every other byte as it is.
@@ -36,6 +45,11 @@ bool writeDataFile(const std::string& path, const std::vector<DataLine>& lines);
 // "const|NAME|HEADERS" (a macro), "enum|NAME|HEADERS" (an enumerator) or
 // "type|NAME|HEADERS|DESIGNATORS", with "|ARRAY" after them where an array of unspecified size
 // ends the structure (its C designator); before them "define|NAME|VALUE" for each macro that every
-// unit defines before windows.h (definitions: name and value).
+// unit defines before windows.h (definitions: name and value). An entry of another header set or
+// language ends with one more field, its source: "const|NAME|HEADERS|wine" (Wine's headers, C),
+// "type|NAME|HEADERS|DESIGNATORS|ARRAY|wine" or "...|c++" (MinGW-w64's headers as C++), ARRAY
+// empty where there is none. Wine's units define nothing before windows.h.
+// The last field of an origins line for each source; empty for MinGW-w64's C.
+const char* sourceFieldText(EntrySource source);
 bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& definitions, const std::vector<DataLine>& constants,
                       const std::vector<DataLine>& types);

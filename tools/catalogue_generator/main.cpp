@@ -2,9 +2,11 @@
 // against the decorated names of the import libraries (or, where those lack it, the export table of
 // its header's DLL among the system DLLs). Wine's headers (--second-include) add the functions
 // that no MinGW-w64 header declares. Wine's source (--wine-source) gives Wine's own definitions of
-// its DLLs' functions.
+// its DLLs' functions. Where the two sets give a constant or structure differently, the Windows SDK
+// metadata (--sdk-metadata) and a reviewed list (--reviewed-values) decide.
 //   catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]
 //                       [--system-dlls DIR] [--second-include DIR] [--wine-source DIR]
+//                       [--sdk-metadata DIR] [--reviewed-values FILE]
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +30,7 @@
 #include "tools/catalogue_generator/second_header_set.h"
 #include "tools/catalogue_generator/unit_definitions.h"
 #include "tools/catalogue_generator/wine_definitions.h"
+#include "tools/catalogue_generator/witness_choice.h"
 
 namespace {
 
@@ -45,6 +48,8 @@ struct Options {
     std::string systemDllsDir;
     std::string secondIncludeDir;
     std::string wineSourceDir;
+    std::string sdkMetadataDir;
+    std::string reviewedValuesFile;
 };
 
 std::string readFile(const std::filesystem::path& path)
@@ -114,6 +119,8 @@ bool parseOptions(int argc, char** argv, Options& options)
         else if (key == "--system-dlls") options.systemDllsDir = value;
         else if (key == "--second-include") options.secondIncludeDir = value;
         else if (key == "--wine-source") options.wineSourceDir = value;
+        else if (key == "--sdk-metadata") options.sdkMetadataDir = value;
+        else if (key == "--reviewed-values") options.reviewedValuesFile = value;
         else return false;
     }
     return !options.includeDir.empty() && !options.librariesDir.empty() && !options.resourceDir.empty() && !options.outDir.empty();
@@ -126,7 +133,8 @@ int main(int argc, char** argv)
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::cerr << "usage: catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]"
-                     " [--system-dlls DIR] [--second-include DIR] [--wine-source DIR]\n";
+                     " [--system-dlls DIR] [--second-include DIR] [--wine-source DIR] [--sdk-metadata DIR]"
+                     " [--reviewed-values FILE]\n";
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -139,6 +147,13 @@ int main(int argc, char** argv)
     settings.definitions = unitDefinitions(windowsVersion);
     std::vector<DataLine> definitionLines;
     for (const UnitDefinition& definition : settings.definitions) definitionLines.push_back({definition.name, definition.value, ""});
+
+    const std::optional<MetadataValues> metadata = readMetadataValues(options.sdkMetadataDir);
+    WitnessAudit witnessAudit;
+    std::vector<ReviewedValue> reviewedValues;
+    if (!options.reviewedValuesFile.empty()) {
+        reviewedValues = parseReviewedValues(readFile(options.reviewedValuesFile), witnessAudit.reviewedErrors);
+    }
 
     int libraryCount = 0;
     const ExportIndex exports = readExports(options.librariesDir, libraryCount);
@@ -178,13 +193,18 @@ int main(int argc, char** argv)
         for (const auto& [name, candidate] : job.types) unreachedTypes.insert(name);
     }
     addMacroFunctions(functionMacros, objectMacros, exports, functions);
-    const std::string cplusplusPrecompiledPath =
-        (std::filesystem::temp_directory_path() / ("catalogue_windows_cplusplus_" + std::to_string(getpid()) + ".pch")).string();
-    const CplusplusDeclarations cplusplusDeclarations = readCplusplusUnits(settings, jobs, functions, cplusplusPrecompiledPath);
-    const CplusplusFunctions cplusplusFunctions = addCplusplusFunctions(cplusplusDeclarations, exports, functions);
     std::vector<SeveralDefinitions> severalTypes;
     std::map<std::string, TypeCandidate> types = chosenTypes(jobs, topLevel, severalTypes);
     const PlainNames plainNames = addPlainNameTypes(jobs, topLevel, types);
+    TypesResult typeResult = checkTypes(types);
+    // The C++ units lay out again the structures whose metadata size their C layout lacks.
+    const std::map<std::string, std::set<std::string>> cplusplusTypesWanted =
+        metadata ? typesToLayOutAsCplusplus(typeResult.lines, types, *metadata) : std::map<std::string, std::set<std::string>>();
+    const std::string cplusplusPrecompiledPath =
+        (std::filesystem::temp_directory_path() / ("catalogue_windows_cplusplus_" + std::to_string(getpid()) + ".pch")).string();
+    const CplusplusDeclarations cplusplusDeclarations =
+        readCplusplusUnits(settings, jobs, functions, cplusplusPrecompiledPath, cplusplusTypesWanted);
+    const CplusplusFunctions cplusplusFunctions = addCplusplusFunctions(cplusplusDeclarations, exports, functions);
     const std::vector<UnitConstants> constantUnits = constantsOfUnits(jobs);
 
     SystemDlls systemDlls{options.systemDllsDir, {}};
@@ -192,7 +212,6 @@ int main(int argc, char** argv)
     DllExportLookup dllLookup;
     if (haveSystemDlls) dllLookup = [&](const std::string& library) { return exportNamesOf(systemDlls, library); };
     ApiResult apis = verifyFunctions(functions, exports, dllLookup);
-    TypesResult typeResult = checkTypes(types);
     ConstantsResult constants = constantLines(constantUnits, topLevel);
     std::set<std::string> reachedMacros;
     for (const UnitConstants& unit : constantUnits) {
@@ -221,6 +240,15 @@ int main(int argc, char** argv)
     }
     // Wine's own parameter names, for the functions whose prototypes name none.
     const SourceDefinitions wineDefinitions = wineReading.get();
+    if (metadata) {
+        static const std::vector<DataLine> noLines;
+        static const std::map<std::string, TypeCandidate> noTypes;
+        decideConstants(constants.lines, second ? second->constants : noLines, *metadata, reviewedValues, constants.several,
+                        witnessAudit);
+        decideTypes(typeResult.lines, types, second ? second->types : noTypes, cplusplusDeclarations.types, *metadata, reviewedValues,
+                    severalTypes, witnessAudit);
+        reportUnusedReviews(reviewedValues, witnessAudit);
+    }
     const CaseCollisions apiCase = keepOnePerCaselessName(apis.lines);
     const CaseCollisions typeCase = keepOneTypePerCaselessName(typeResult.lines);
     const CaseCollisions constantCase = keepOnePerCaselessName(constants.lines);
@@ -266,6 +294,7 @@ int main(int argc, char** argv)
     summaryInputs.cplusplusSection = cplusplusSummary(cplusplusDeclarations, cplusplusFunctions);
     summaryInputs.secondSetSection = secondSetSummary(second, options.secondIncludeDir);
     summaryInputs.wineDefinitionsSection = wineDefinitionsSummary(wineReport, options.wineSourceDir);
+    summaryInputs.witnessSection = witnessSummary(witnessAudit, options.sdkMetadataDir, metadata.has_value());
     std::ostringstream summary;
     summary << catalogueSummaryText(summaryInputs);
     summary << "Time: "

@@ -209,9 +209,9 @@ SecondSetReport secondSetReport(const std::string& folder, SecondSetUnits& units
 
     const std::set<std::string> topLevel(units.headers.begin(), units.headers.end());
     std::vector<SeveralDefinitions> several;
-    const std::map<std::string, TypeCandidate> types = chosenTypes(units.jobs, topLevel, several);
-    const ConstantsResult constants = constantLines(constantsOfUnits(units.jobs), topLevel);
-    report.audit = auditSecondSet(*first.constants, constants.lines, *first.types, *first.typeCandidates, types);
+    report.types = chosenTypes(units.jobs, topLevel, several);
+    report.constants = constantLines(constantsOfUnits(units.jobs), topLevel).lines;
+    report.audit = auditSecondSet(*first.constants, report.constants, *first.types, *first.typeCandidates, report.types);
     return report;
 }
 
@@ -270,7 +270,7 @@ std::string secondSetSummary(const std::optional<SecondSetReport>& report, const
         out << "\n";
     }
     const SecondSetAudit& audit = report->audit;
-    out << "Audit of the two header sets (the catalogue keeps MinGW-w64's): " << audit.constants.size() << " of "
+    out << "Audit of the two header sets (the catalogue keeps MinGW-w64's but where two witnesses decide, as the next section says): " << audit.constants.size() << " of "
         << audit.constantsCompared << " constants that both define have another value in Wine's headers, "
         << audit.structures.size() << " of " << audit.structuresCompared << " structures another size\n";
     printDisagreements(out, "Constants of another value:", audit.constants);

@@ -2,7 +2,7 @@
 // Wine's Windows headers as a second header set. It adds functions only: a stdcall prototype whose
 // name no MinGW-w64 header declares, proven as MinGW-w64's functions are (an import library, else
 // its header's DLL). Constants and structures that the two sets define differently are listed for
-// review; MinGW-w64's stay in the catalogue.
+// review; MinGW-w64's stay in the catalogue unless two witnesses decide otherwise (witness_choice).
 
 #include <optional>
 #include <set>
@@ -87,6 +87,10 @@ struct SecondSetReport {
     std::vector<std::string> headersNotRead;
     SecondSetFunctions functions;
     SecondSetAudit audit;
+    // The set's own choice of each constant and structure, with its headers in the set, for the
+    // values that two witnesses decide.
+    std::vector<DataLine> constants;
+    std::map<std::string, TypeCandidate> types;
 };
 
 // The set's headers parsed as runUnits parses them, its C runtime searched before them and a
