@@ -5,7 +5,8 @@
 #   VIEWER_SYSTEM_DLLS_DIR     32-bit system DLLs whose exports confirm functions (may be absent)
 #   VIEWER_WINE_INCLUDE_DIR    Wine's headers, a second header set that adds functions (may be absent)
 #   VIEWER_WINE_SOURCE_DIR     Wine's source (dlls/), whose definitions name parameters (may be absent)
-#   VIEWER_SDK_METADATA_DIR    the extract of the Windows SDK metadata, a third witness (may be absent)
+#   VIEWER_SDK_METADATA_DIR    the extract of the Windows SDK metadata: a third witness of constants and
+#                              structures, the functions no header declares (may be absent)
 #   VIEWER_DATA_DIR            a folder with the data files to take instead (an unpacked release package)
 # Sets VIEWER_LIBCLANG_FOUND.
 
@@ -82,6 +83,6 @@ if(DEFINED VIEWER_WINE_SOURCE_DIR AND DEFINED VIEWER_WINE_SOURCE_DEFAULT AND
 endif()
 set(VIEWER_WINE_SOURCE_DIR "${default_wine_source}" CACHE PATH "Wine's source folder (dlls/ with its C and .spec files): Wine's own definitions of its DLLs' functions name the parameters that the headers leave unnamed (empty: none)")
 set(VIEWER_WINE_SOURCE_DEFAULT "${default_wine_source}" CACHE INTERNAL "The default VIEWER_WINE_SOURCE_DIR had at the last configure")
-set(VIEWER_SDK_METADATA_DIR "${CMAKE_SOURCE_DIR}/external/windows-sdk-metadata" CACHE PATH "The extract of the Windows SDK metadata (constants.txt, types.txt, plain or .gz): where the two header sets differ, its value decides (may be absent)")
+set(VIEWER_SDK_METADATA_DIR "${CMAKE_SOURCE_DIR}/external/windows-sdk-metadata" CACHE PATH "The extract of the Windows SDK metadata (constants.txt, types.txt, functions.txt, plain or .gz): where the two header sets differ, its value decides; it adds the functions that no header declares and gives the SDK's parameter names (may be absent)")
 
 set(VIEWER_DATA_DIR "" CACHE PATH "A folder with Apis.txt, Constants.txt and Types.txt (an unpacked release package) to take instead of generating them; needed without libclang")

@@ -208,6 +208,17 @@ const char* const indirectFunctionLines[] = {
     // Declared by its header only for C++; a reference parameter (const RectF&, const PointF&) is a pointer.
     "GdipMeasureCharacterRanges|gdiplus,,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l,p7.l,p8.l",
     "GdipEnumerateMetafileDestPoint|gdiplus,,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l",
+    // Declared by the Windows SDK metadata only, proven by the import library of the DLL it names,
+    // with its parameters' names; an 8-byte integer and a double by value; an A/W pair.
+    "InternetFreeCookies|wininet,,pCookies.l,dwCookieCount.l",
+    "InitPropVariantFromInt32Vector|propsys,,prgn.l,cElems.l,ppropvar.l",
+    "WerRegisterExcludedMemoryBlock|kernel32,,address.l,size.l",
+    "PropVariantToInt64WithDefault|propsys,,propvarIn.l,llDefault_lo.l,llDefault_hi.l",
+    "PropVariantToDoubleWithDefault|propsys,,propvarIn.l,dblDefault.DOUBLE",
+    "ImportCookieFile|wininet,A,szFilename.l",
+    "ImportCookieFileW|wininet,,szFilename.l",
+    // The header declares it cdecl where its import is stdcall: the SDK's declaration stands in.
+    "NdfCloseIncident|ndfapi,,handle.l",
 };
 
 // The data file's line of the entry that an expected line names.

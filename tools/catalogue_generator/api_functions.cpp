@@ -8,6 +8,7 @@
 #include "tools/catalogue_generator/record_fields.h"
 
 const char* const notStdcallReason = "not stdcall (no byte count to verify)";
+const char* const invalidDeclarationReason = "invalid declaration (parser recovery)";
 
 const char* originText(FunctionOrigin origin)
 {
@@ -17,6 +18,7 @@ const char* originText(FunctionOrigin origin)
     case FunctionOrigin::Renamed: return "renamed by a macro, parameters of the function it names";
     case FunctionOrigin::FunctionMacro: return "function-like macro, one 32-bit slot per macro parameter";
     case FunctionOrigin::CplusplusOnly: return "declared only for C++ (a reference parameter as a pointer)";
+    case FunctionOrigin::SdkMetadata: return "declared only by the Windows SDK metadata";
     case FunctionOrigin::Prototype: break;
     }
     return "stdcall prototype";
@@ -228,7 +230,7 @@ FunctionCandidate describeFunction(CXCursor cursor, const std::string& name)
     candidate.name = name;
     const CXType type = clang_getCursorType(cursor);
     if (clang_isInvalidDeclaration(cursor)) {
-        candidate.leftOutReason = "invalid declaration (parser recovery)";
+        candidate.leftOutReason = invalidDeclarationReason;
         return candidate;
     }
     if (isMarshallingHelper(name)) {

@@ -25,9 +25,11 @@ enum class FunctionOrigin {
     Renamed,             // a macro renames it to a declared function (psapi's K32..., _Interlocked...)
     FunctionMacro,       // a function-like macro: one 32-bit slot per macro parameter
     CplusplusOnly,       // a stdcall prototype that its header declares only for C++
+    SdkMetadata,         // declared by no header, only by the Windows SDK metadata
 };
 
 extern const char* const notStdcallReason;
+extern const char* const invalidDeclarationReason;
 const char* originText(FunctionOrigin origin);
 
 struct FunctionCandidate {

@@ -135,6 +135,7 @@ std::string catalogueSummaryText(const SummaryInputs& in)
     summary << in.secondSetSection;
     summary << in.wineDefinitionsSection;
     summary << in.witnessSection;
+    summary << in.sdkOnlySection;
     std::set<std::string> listedTypes;
     for (const DataLine& line : in.types->lines) listedTypes.insert(line.name);
     std::map<std::string, std::string> whyNotListed = in.types->leftOutReasonOf;

@@ -38,6 +38,7 @@ struct SummaryInputs {
     std::string secondSetSection;  // secondSetSummary
     std::string wineDefinitionsSection;  // wineDefinitionsSummary
     std::string witnessSection;    // witnessSummary
+    std::string sdkOnlySection;    // sdkOnlySummary
 };
 
 // The whole summary but its closing time line.

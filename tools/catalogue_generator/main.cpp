@@ -1,9 +1,10 @@
 // Writes Apis.txt, Types.txt and Constants.txt from the MinGW-w64 headers, each function checked
 // against the decorated names of the import libraries (or, where those lack it, the export table of
 // its header's DLL among the system DLLs). Wine's headers (--second-include) add the functions
-// that no MinGW-w64 header declares. Wine's source (--wine-source) gives Wine's own definitions of
+// that no MinGW-w64 header declares, the Windows SDK metadata's extract (--sdk-metadata) those that
+// no header of either set declares. Wine's source (--wine-source) gives Wine's own definitions of
 // its DLLs' functions. Where the two sets give a constant or structure differently, the Windows SDK
-// metadata (--sdk-metadata) and a reviewed list (--reviewed-values) decide.
+// metadata and a reviewed list (--reviewed-values) decide.
 //   catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]
 //                       [--system-dlls DIR] [--second-include DIR] [--wine-source DIR]
 //                       [--sdk-metadata DIR] [--reviewed-values FILE]
@@ -27,6 +28,7 @@
 #include "tools/catalogue_generator/cplusplus_units.h"
 #include "tools/catalogue_generator/dll_exports.h"
 #include "tools/catalogue_generator/header_units.h"
+#include "tools/catalogue_generator/sdk_functions.h"
 #include "tools/catalogue_generator/second_header_set.h"
 #include "tools/catalogue_generator/unit_definitions.h"
 #include "tools/catalogue_generator/wine_definitions.h"
@@ -229,6 +231,7 @@ int main(int argc, char** argv)
         if (!types.count(name)) countLeftOut(typeResult.leftOut, unparsedHeaderReason);
     }
     std::optional<SecondSetReport> second;
+    HeaderSetDeclarations secondDeclarations;
     if (secondUnits.valid()) {
         const FirstSetResults first{declaredFunctionNames(functions, functionMacros, objectMacros), &exports, dllLookup,
                                     &constants.lines, &typeResult.lines, &types};
@@ -237,6 +240,24 @@ int main(int argc, char** argv)
         const ApiResult& added = second->functions.apis;
         apis.lines.insert(apis.lines.end(), added.lines.begin(), added.lines.end());
         for (const auto& [library, count] : added.functionsPerLibrary) apis.functionsPerLibrary[library] += count;
+        secondDeclarations = declarationsOfUnits(units.jobs);
+    }
+    std::optional<SdkOnlyFunctions> sdkOnly;
+    std::string sdkText;
+    std::string whyNoSdkFunctions = "no extract folder given";
+    if (!options.sdkMetadataDir.empty()) {
+        whyNoSdkFunctions = options.sdkMetadataDir + " has no " + sdkFunctionsFileName + " nor " + sdkFunctionsFileName + ".gz";
+        if (readExtractFile(options.sdkMetadataDir, sdkFunctionsFileName, sdkText)) {
+            int unreadLines = 0;
+            const std::vector<SdkFunction> sdkFunctions = parseSdkFunctions(sdkText, unreadLines);
+            // The first set's declarations are not needed after this.
+            const HeaderSetDeclarations firstDeclarations{std::move(functions), std::move(functionMacros), std::move(objectMacros)};
+            const HeaderFunctionNames names = headerFunctionNames({&firstDeclarations, &secondDeclarations}, apis.lines);
+            sdkOnly = sdkOnlyFunctions(sdkFunctions, unreadLines, names, exports);
+            const ApiResult& added = sdkOnly->apis;
+            apis.lines.insert(apis.lines.end(), added.lines.begin(), added.lines.end());
+            for (const auto& [library, count] : added.functionsPerLibrary) apis.functionsPerLibrary[library] += count;
+        }
     }
     // Wine's own parameter names, for the functions whose prototypes name none.
     const SourceDefinitions wineDefinitions = wineReading.get();
@@ -295,6 +316,7 @@ int main(int argc, char** argv)
     summaryInputs.secondSetSection = secondSetSummary(second, options.secondIncludeDir);
     summaryInputs.wineDefinitionsSection = wineDefinitionsSummary(wineReport, options.wineSourceDir);
     summaryInputs.witnessSection = witnessSummary(witnessAudit, options.sdkMetadataDir, metadata.has_value());
+    summaryInputs.sdkOnlySection = sdkOnlySummary(sdkOnly, options.sdkMetadataDir, whyNoSdkFunctions);
     std::ostringstream summary;
     summary << catalogueSummaryText(summaryInputs);
     summary << "Time: "

@@ -1,0 +1,130 @@
+#include "tools/catalogue_generator/sdk_metadata.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+
+#include <zlib.h>
+
+const char* const sdkFunctionsFileName = "functions.txt";
+
+namespace {
+
+constexpr const char* compressedSuffix = ".gz";
+constexpr const char* placeholderPrefix = "param";
+constexpr char fieldSeparator = '|';
+constexpr char parameterSeparator = ';';
+constexpr char partSeparator = ':';
+constexpr char slotSeparator = ' ';
+constexpr char codeSeparator = '.';
+constexpr std::size_t functionFieldCount = 5;
+constexpr std::size_t parameterPartCount = 3;
+constexpr int readChunkBytes = 1 << 16;
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
+}
+
+// gzread reads a file that is not compressed as it is, so one reader serves both forms.
+bool readWhole(const std::string& path, std::string& text)
+{
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (!file) return false;
+    text.clear();
+    std::string chunk(readChunkBytes, '\0');
+    int read = 0;
+    while ((read = gzread(file, chunk.data(), readChunkBytes)) > 0) text.append(chunk.data(), static_cast<std::size_t>(read));
+    const bool complete = read == 0;
+    gzclose(file);
+    return complete;
+}
+
+bool parseParameter(const std::string& text, SdkParameter& parameter)
+{
+    const std::vector<std::string> parts = split(text, partSeparator);
+    if (parts.size() != parameterPartCount || parts[0].empty() || parts[2].empty()) return false;
+    parameter.name = parts[0];
+    parameter.typeText = parts[1];
+    for (const std::string& slot : split(parts[2], slotSeparator)) {
+        const std::size_t dot = slot.rfind(codeSeparator);
+        if (dot == std::string::npos || dot + 1 == slot.size()) return false;
+        parameter.slots.push_back({slot.substr(0, dot), slot.substr(dot + 1)});
+    }
+    return true;
+}
+
+bool parseFunction(const std::string& line, SdkFunction& function)
+{
+    const std::vector<std::string> fields = split(line, fieldSeparator);
+    if (fields.size() != functionFieldCount || fields[0].empty() || fields[1].empty()) return false;
+    function.name = fields[0];
+    function.library = fields[1];
+    function.api = fields[2];
+    char* end = nullptr;
+    function.byteCount = static_cast<std::int32_t>(std::strtol(fields[3].c_str(), &end, 10));
+    if (fields[3].empty() || *end) return false;
+    if (fields[4].empty()) return true;
+    for (const std::string& text : split(fields[4], parameterSeparator)) {
+        SdkParameter parameter;
+        if (!parseParameter(text, parameter)) return false;
+        function.parameters.push_back(std::move(parameter));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readExtractFile(const std::string& folder, const std::string& name, std::string& text)
+{
+    const std::string path = folder + "/" + name;
+    return readWhole(path, text) || readWhole(path + compressedSuffix, text);
+}
+
+std::vector<SdkFunction> parseSdkFunctions(const std::string& text, int& unreadLines)
+{
+    std::vector<SdkFunction> functions;
+    unreadLines = 0;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty()) continue;
+        SdkFunction function;
+        if (parseFunction(line, function)) {
+            functions.push_back(std::move(function));
+        } else {
+            ++unreadLines;
+        }
+    }
+    return functions;
+}
+
+bool isPlaceholderName(const std::string& name)
+{
+    const std::string prefix = placeholderPrefix;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+    }
+    return true;
+}
+
+SourceDefinitions sdkSourceDefinitions(const std::vector<SdkFunction>& functions)
+{
+    SourceDefinitions definitions;
+    for (const SdkFunction& function : functions) {
+        SourceDefinition definition;
+        definition.library = function.library;
+        definition.file = function.api;
+        for (const SdkParameter& parameter : function.parameters) definition.parameters.push_back({parameter.name, parameter.typeText});
+        definitions[function.name].push_back(std::move(definition));
+    }
+    return definitions;
+}

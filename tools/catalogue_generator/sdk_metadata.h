@@ -1,0 +1,45 @@
+#pragma once
+// The extract of the Windows SDK metadata (external/windows-sdk-metadata, written by
+// tools/extract-sdk-metadata.py): its functions, each with the DLL, stack bytes and parameters the
+// metadata gives them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/catalogue_generator/parameter_names.h"
+
+// One 32-bit stack slot of a parameter: its name is the parameter's name followed by suffix.
+struct SdkSlot {
+    std::string suffix;  // "", "_lo", "_x"
+    std::string code;    // "l", "SINGLE", "DOUBLE"
+};
+
+struct SdkParameter {
+    std::string name;      // as the metadata names it; "param0"... where the SDK names none
+    std::string typeText;  // "HWND", "OPENFILENAMEA*", "const WCHAR*"
+    std::vector<SdkSlot> slots;
+};
+
+struct SdkFunction {
+    std::string name;
+    std::string library;  // the catalogue's name of the DLL the metadata imports it from
+    std::string api;      // the metadata's namespace: "Networking.WinInet"
+    std::int32_t byteCount = 0;
+    std::vector<SdkParameter> parameters;
+};
+
+// The file names in the extract's folder; each may be stored gzip-compressed as NAME.gz.
+extern const char* const sdkFunctionsFileName;
+
+// The text of a file of the extract, NAME or else NAME.gz decompressed; false when neither is read.
+bool readExtractFile(const std::string& folder, const std::string& name, std::string& text);
+
+// The functions of one functions.txt text, in its order; a line that does not read is skipped and counted.
+std::vector<SdkFunction> parseSdkFunctions(const std::string& text, int& unreadLines);
+
+// Whether the metadata gives a parameter no name of the SDK's own: "param0", "param12".
+bool isPlaceholderName(const std::string& name);
+
+// The functions' parameter names and types as a source for the naming pass, by function name.
+SourceDefinitions sdkSourceDefinitions(const std::vector<SdkFunction>& functions);
