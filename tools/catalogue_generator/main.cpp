@@ -27,6 +27,7 @@
 #include "tools/catalogue_generator/catalogue_summary.h"
 #include "tools/catalogue_generator/cplusplus_units.h"
 #include "tools/catalogue_generator/dll_exports.h"
+#include "tools/catalogue_generator/extract_files.h"
 #include "tools/catalogue_generator/header_units.h"
 #include "tools/catalogue_generator/sdk_functions.h"
 #include "tools/catalogue_generator/second_header_set.h"
@@ -243,13 +244,12 @@ int main(int argc, char** argv)
         secondDeclarations = declarationsOfUnits(units.jobs);
     }
     std::optional<SdkOnlyFunctions> sdkOnly;
-    std::string sdkText;
     std::string whyNoSdkFunctions = "no extract folder given";
     if (!options.sdkMetadataDir.empty()) {
         whyNoSdkFunctions = options.sdkMetadataDir + " has no " + sdkFunctionsFileName + " nor " + sdkFunctionsFileName + ".gz";
-        if (readExtractFile(options.sdkMetadataDir, sdkFunctionsFileName, sdkText)) {
+        if (const std::optional<std::string> sdkText = readExtractFile(options.sdkMetadataDir, sdkFunctionsFileName)) {
             int unreadLines = 0;
-            const std::vector<SdkFunction> sdkFunctions = parseSdkFunctions(sdkText, unreadLines);
+            const std::vector<SdkFunction> sdkFunctions = parseSdkFunctions(*sdkText, unreadLines);
             // The first set's declarations are not needed after this.
             const HeaderSetDeclarations firstDeclarations{std::move(functions), std::move(functionMacros), std::move(objectMacros)};
             const HeaderFunctionNames names = headerFunctionNames({&firstDeclarations, &secondDeclarations}, apis.lines);

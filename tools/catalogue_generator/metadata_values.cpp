@@ -1,25 +1,21 @@
 #include "tools/catalogue_generator/metadata_values.h"
 
-#include <zlib.h>
-
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "tools/catalogue_generator/extract_files.h"
 
 namespace {
 
 constexpr const char* constantsFile = "constants.txt";
 constexpr const char* typesFile = "types.txt";
-constexpr const char* compressedSuffix = ".gz";
 constexpr const char* stringKind = "String";
 constexpr const char* floatingKinds[] = {"Single", "Double"};
 constexpr std::size_t constantFields = 4;
 constexpr std::size_t typeFields = 3;
 constexpr long long lowest32 = -2147483648LL;
 constexpr long long highestUnsigned32 = 4294967295LL;
-constexpr int readChunk = 1 << 16;
 
 // The fields of a line split at every '|' that no backslash escapes; escapes stay as written.
 std::vector<std::string> fieldsOf(const std::string& line)
@@ -46,37 +42,6 @@ void forEachLine(const std::string& text, Visit visit)
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty()) visit(fieldsOf(line));
     }
-}
-
-std::optional<std::string> readPlain(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::optional<std::string> readCompressed(const std::filesystem::path& path)
-{
-    gzFile file = gzopen(path.string().c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::string text;
-    char buffer[readChunk];
-    int read = 0;
-    while ((read = gzread(file, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(read));
-    const bool failed = read < 0;
-    gzclose(file);
-    if (failed) return std::nullopt;
-    return text;
-}
-
-// FILE, else FILE.gz.
-std::optional<std::string> readExtractFile(const std::filesystem::path& folder, const std::string& name)
-{
-    if (std::filesystem::is_regular_file(folder / name)) return readPlain(folder / name);
-    if (std::filesystem::is_regular_file(folder / (name + compressedSuffix))) return readCompressed(folder / (name + compressedSuffix));
-    return std::nullopt;
 }
 
 std::optional<long long> wholeNumber(const std::string& text)

@@ -4,13 +4,10 @@
 #include <cstdlib>
 #include <sstream>
 
-#include <zlib.h>
-
 const char* const sdkFunctionsFileName = "functions.txt";
 
 namespace {
 
-constexpr const char* compressedSuffix = ".gz";
 constexpr const char* placeholderPrefix = "param";
 constexpr char fieldSeparator = '|';
 constexpr char parameterSeparator = ';';
@@ -19,7 +16,6 @@ constexpr char slotSeparator = ' ';
 constexpr char codeSeparator = '.';
 constexpr std::size_t functionFieldCount = 5;
 constexpr std::size_t parameterPartCount = 3;
-constexpr int readChunkBytes = 1 << 16;
 
 std::vector<std::string> split(const std::string& text, char separator)
 {
@@ -31,20 +27,6 @@ std::vector<std::string> split(const std::string& text, char separator)
         if (end == std::string::npos) return parts;
         start = end + 1;
     }
-}
-
-// gzread reads a file that is not compressed as it is, so one reader serves both forms.
-bool readWhole(const std::string& path, std::string& text)
-{
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (!file) return false;
-    text.clear();
-    std::string chunk(readChunkBytes, '\0');
-    int read = 0;
-    while ((read = gzread(file, chunk.data(), readChunkBytes)) > 0) text.append(chunk.data(), static_cast<std::size_t>(read));
-    const bool complete = read == 0;
-    gzclose(file);
-    return complete;
 }
 
 bool parseParameter(const std::string& text, SdkParameter& parameter)
@@ -81,12 +63,6 @@ bool parseFunction(const std::string& line, SdkFunction& function)
 }
 
 }  // namespace
-
-bool readExtractFile(const std::string& folder, const std::string& name, std::string& text)
-{
-    const std::string path = folder + "/" + name;
-    return readWhole(path, text) || readWhole(path + compressedSuffix, text);
-}
 
 std::vector<SdkFunction> parseSdkFunctions(const std::string& text, int& unreadLines)
 {

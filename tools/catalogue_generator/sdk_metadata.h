@@ -29,11 +29,8 @@ struct SdkFunction {
     std::vector<SdkParameter> parameters;
 };
 
-// The file names in the extract's folder; each may be stored gzip-compressed as NAME.gz.
+// The extract's file of functions (read with readExtractFile, plain or .gz).
 extern const char* const sdkFunctionsFileName;
-
-// The text of a file of the extract, NAME or else NAME.gz decompressed; false when neither is read.
-bool readExtractFile(const std::string& folder, const std::string& name, std::string& text);
 
 // The functions of one functions.txt text, in its order; a line that does not read is skipped and counted.
 std::vector<SdkFunction> parseSdkFunctions(const std::string& text, int& unreadLines);

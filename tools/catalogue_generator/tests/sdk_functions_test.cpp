@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include "tools/catalogue_generator/extract_files.h"
 #include "tools/catalogue_generator/sdk_functions.h"
 
 namespace {
@@ -184,12 +185,9 @@ TEST(SdkMetadata, ReadsAFilePlainOrGzipCompressed)
     ASSERT_NE(packed, nullptr);
     gzputs(packed, "C|d\n");
     gzclose(packed);
-    std::string text;
-    EXPECT_TRUE(readExtractFile(folder.string(), "plain.txt", text));
-    EXPECT_EQ(text, "A|b\n");
-    EXPECT_TRUE(readExtractFile(folder.string(), "packed.txt", text));
-    EXPECT_EQ(text, "C|d\n");
-    EXPECT_FALSE(readExtractFile(folder.string(), "missing.txt", text));
+    EXPECT_EQ(readExtractFile(folder.string(), "plain.txt"), std::optional<std::string>("A|b\n"));
+    EXPECT_EQ(readExtractFile(folder.string(), "packed.txt"), std::optional<std::string>("C|d\n"));
+    EXPECT_FALSE(readExtractFile(folder.string(), "missing.txt"));
     fs::remove_all(folder);
 }
 
