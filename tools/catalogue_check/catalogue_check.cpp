@@ -354,8 +354,9 @@ void countChecked(Group& group)
         if (progress.outcome == Outcome::Unreached) continue;
         if (progress.outcome != Outcome::Passed) ++report.entriesDifferent;
         const CheckEntry& entry = *progress.unit.entry;
-        if (entry.source == EntrySource::Wine) ++report.wineChecked;
-        if (entry.source == EntrySource::Cplusplus) ++report.cplusplusChecked;
+        const bool proven = progress.outcome == Outcome::Passed;
+        if (proven && entry.source == EntrySource::Wine) ++report.wineProven;
+        if (proven && entry.source == EntrySource::Cplusplus) ++report.cplusplusProven;
         switch (entry.kind) {
         case EntryKind::Number:
             ++report.numbersChecked;
@@ -418,8 +419,8 @@ bool precompileWindowsHeader(const CheckSettings& settings, const std::vector<Un
     return run.exitCode == 0;
 }
 
-// Wine's headers with their own C runtime in place of the compiler's, as Wine builds with them:
-// only the compiler's own folder (stddef.h, stdarg.h) besides. Its units define nothing before
+// Wine's headers with their own C runtime (stddef.h, stdarg.h ...) in place of the compiler's, as
+// Wine builds with them: only the compiler's own folder besides. Its units define nothing before
 // windows.h, as the generator's units of that set do not.
 Compilation wineCompilation(const CheckSettings& settings, const std::filesystem::path& unitFolder)
 {
@@ -446,8 +447,8 @@ void addReport(CheckReport& total, CheckReport&& part)
     total.typesChecked += part.typesChecked;
     total.unspecifiedArraysChecked += part.unspecifiedArraysChecked;
     total.membersChecked += part.membersChecked;
-    total.wineChecked += part.wineChecked;
-    total.cplusplusChecked += part.cplusplusChecked;
+    total.wineProven += part.wineProven;
+    total.cplusplusProven += part.cplusplusProven;
     for (const auto& [reason, count] : part.unreached) total.unreached[reason] += count;
     total.headersNotCompiling.merge(part.headersNotCompiling);
     for (UnreachedEntry& entry : part.unreachedEntries) total.unreachedEntries.push_back(std::move(entry));
@@ -539,8 +540,8 @@ std::string summaryText(const CheckReport& report)
     line("types checked", report.typesChecked);
     line("  with an array of unspecified size as one element", report.unspecifiedArraysChecked);
     line(report.typesHaveDesignators ? "members checked" : "members checked (the origins give no designators: sizes only)", report.membersChecked);
-    line("entries proven in units of Wine's headers", report.wineChecked);
-    line("entries proven in C++ units", report.cplusplusChecked);
+    line("entries proven in units of Wine's headers", report.wineProven);
+    line("entries proven in C++ units", report.cplusplusProven);
     std::size_t unreached = 0;
     for (const auto& [reason, count] : report.unreached) unreached += count;
     line("unreached", unreached);

@@ -14,7 +14,7 @@ struct CheckSettings {
     std::string compiler;                   // the C compiler of the 32-bit Windows build
     std::string cplusplusCompiler;          // its C++ compiler, for the entries of C++ layouts
     // Wine's include folder (windows/, msvcrt/), for the entries of Wine's headers: they are
-    // compiled with these alone (and the compiler's own stddef.h, stdarg.h ...), as Wine's build does.
+    // compiled with these and the compiler's own folder alone, as Wine's build does.
     std::string wineIncludeDir;
     std::vector<std::string> includeFolders;  // searched before the compiler's own headers
     std::filesystem::path workFolder;       // units, listings and the precompiled windows.h
@@ -35,8 +35,8 @@ struct CheckReport {
     std::size_t typesChecked = 0;
     std::size_t unspecifiedArraysChecked = 0;  // among the types
     std::size_t membersChecked = 0;
-    std::size_t wineChecked = 0;       // entries proven in units of Wine's headers
-    std::size_t cplusplusChecked = 0;  // entries proven in C++ units
+    std::size_t wineProven = 0;       // entries proven (without a difference) in units of Wine's headers
+    std::size_t cplusplusProven = 0;  // in C++ units
     std::map<std::string, std::size_t> unreached;            // reason: entries
     std::vector<UnreachedEntry> unreachedEntries;
     std::map<std::string, std::string> headersNotCompiling;  // headers: the compiler's first error

@@ -384,4 +384,121 @@ TEST_F(FixtureCheck, RightEntriesPassAndUnreachableOnesAreCountedWithTheirReason
     EXPECT_TRUE(report->precompiledHeaderUsed);
 }
 
+// Entries that two witnesses took from another header set or language: Wine's headers (a folder
+// in Wine's layout, whose C runtime stands in for the compiler's: its own stddef.h) and MinGW-w64's
+// C++ layout of a structure that C lays out otherwise.
+class OtherSourcesCheck : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (std::string(VIEWER_CROSS_C_COMPILER).empty() || std::string(VIEWER_CROSS_CXX_COMPILER).empty()) return;
+        folder = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                           ("catalogue_check_sources_" + std::to_string(::getpid())));
+        std::filesystem::remove_all(*folder);
+        const std::filesystem::path wine = *folder / "wine";
+        for (const char* part : {"include", "wine/windows", "wine/msvcrt"}) std::filesystem::create_directories(*folder / part);
+        writeWholeFile(wine / "msvcrt" / "stddef.h", "typedef unsigned short size_t;\ntypedef unsigned long DWORD;\n");
+        writeWholeFile(wine / "windows" / "windows.h", "#include <stddef.h>\n#define WINE_RIGHT 2\n#define WINE_WRONG 4\n"
+                                                       "typedef struct { DWORD a; size_t b; } WINE_PAIR;\n");
+        writeWholeFile(wine / "windows" / "wine_broken.h", "#define WINE_BROKEN 1\nbroken_type x;\n");
+        // MinGW-w64's headers define none of Wine's names.
+        writeWholeFile(*folder / "include" / "kivchk_layout.h",
+                       "typedef struct { DWORD x; DWORD y; DWORD z; } CPP_ROW;\n"
+                       "typedef struct {\n#ifdef __cplusplus\n  CPP_ROW row;\n#else\n  union { DWORD x; DWORD y; } u;\n#endif\n"
+                       "  DWORD tail;\n} CPP_DEST;\n");
+        const std::string constants = "WINE_RIGHT|2\r\nWINE_WRONG|3\r\nWINE_BROKEN|1\r\n";
+        const std::string types = "CPP_DEST|row.CPP_ROW,tail.l\r\nCPP_ROW|x.l,y.l,z.l\r\nWINE_PAIR|a.l,b.WORD,pad_6(0 TO 1).b\r\n";
+        const std::string origins =
+            "const|WINE_RIGHT|windows.h|wine\nconst|WINE_WRONG|windows.h|wine\nconst|WINE_BROKEN|wine_broken.h|wine\n"
+            "type|CPP_DEST|kivchk_layout.h|row,tail||c++\ntype|CPP_ROW|kivchk_layout.h|x,y,z\ntype|WINE_PAIR|windows.h|a,b,||wine\n";
+        inputs = new CatalogueInputs(readCatalogueInputs(constants, types, origins));
+
+        CheckSettings settings;
+        settings.compiler = VIEWER_CROSS_C_COMPILER;
+        settings.cplusplusCompiler = VIEWER_CROSS_CXX_COMPILER;
+        settings.wineIncludeDir = wine.string();
+        settings.includeFolders = {(*folder / "include").string()};
+        settings.workFolder = *folder / "work";
+        settings.jobs = 2;
+        report = new CheckReport(checkCatalogue(*inputs, settings));
+        // Without Wine's folder and the C++ compiler nothing of theirs is proven.
+        settings.wineIncludeDir.clear();
+        settings.cplusplusCompiler.clear();
+        settings.workFolder = *folder / "work_without";
+        reportWithout = new CheckReport(checkCatalogue(*inputs, settings));
+    }
+    static void TearDownTestSuite()
+    {
+        if (folder) std::filesystem::remove_all(*folder);
+        delete report;
+        delete reportWithout;
+        delete inputs;
+        delete folder;
+    }
+
+    void SetUp() override
+    {
+        if (!report) GTEST_SKIP() << "no cross compilers (VIEWER_CROSS_C_COMPILER, VIEWER_CROSS_CXX_COMPILER) to hold the fixture against";
+    }
+
+    static std::vector<std::string> differences(const CheckReport& checked)
+    {
+        std::vector<std::string> lines;
+        for (const CatalogueDifference& difference : checked.differences) lines.push_back(differenceLine(difference));
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+
+    static std::filesystem::path* folder;
+    static CatalogueInputs* inputs;
+    static CheckReport* report;
+    static CheckReport* reportWithout;
+};
+
+std::filesystem::path* OtherSourcesCheck::folder = nullptr;
+CatalogueInputs* OtherSourcesCheck::inputs = nullptr;
+CheckReport* OtherSourcesCheck::report = nullptr;
+CheckReport* OtherSourcesCheck::reportWithout = nullptr;
+
+TEST_F(OtherSourcesCheck, WinesEntriesInUnitsOfWinesHeadersAndCplusplusLayoutsInCplusplusUnits)
+{
+    // WINE_RIGHT, WINE_PAIR (a 2-byte size_t: Wine's runtime, not the compiler's) and CPP_DEST (16
+    // bytes as C++, 8 as C) pass.
+    EXPECT_EQ(differences(*report), (std::vector<std::string>{
+                                        "WINE_BROKEN|wine_broken.h (Wine's headers)|catalogue: 1|compiler: not proven: its headers do "
+                                        "not compile with the cross compiler after windows.h",
+                                        "WINE_WRONG|windows.h (Wine's headers)|catalogue: 3|compiler: &H4 (4)",
+                                    }));
+    EXPECT_EQ(report->wineProven, 2u);  // WINE_BROKEN is a difference, not an unreached entry
+    EXPECT_EQ(report->cplusplusProven, 1u);
+    EXPECT_EQ(report->typesChecked, 3u);
+    EXPECT_TRUE(report->unreached.empty());
+}
+
+TEST_F(OtherSourcesCheck, WithoutWinesFolderOrTheCplusplusCompilerTheirEntriesAreNotProven)
+{
+    const std::vector<std::string> lines = differences(*reportWithout);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "CPP_DEST|kivchk_layout.h (C++)|catalogue: row.CPP_ROW,tail.l|compiler: not proven: an entry of a C++ layout, "
+                        "and no C++ compiler given");
+    EXPECT_EQ(lines[4], "WINE_WRONG|windows.h (Wine's headers)|catalogue: 3|compiler: not proven: an entry of Wine's headers, and no "
+                        "Wine include folder given");
+    EXPECT_EQ(reportWithout->typesChecked, 3u);
+}
+
+TEST(CatalogueInputs, TheOriginsNameTheSourceOfAnEntry)
+{
+    const CatalogueInputs inputs = readCatalogueInputs(
+        "A|1\r\nB|2\r\nC|3\r\nD|4\r\n", "T|a.l\r\nU|a.l\r\n",
+        "const|A|a.h\nenum|B|b.h|wine\nconst|C|c.h|c++\nconst|D|d.h|msvc\ntype|T|t.h|a||c++\ntype|U|u.h|a|a|wine\n");
+    std::map<std::string, EntrySource> sources;
+    for (const CheckEntry& entry : inputs.entries) sources.emplace(entry.name, entry.source);
+    EXPECT_EQ(sources, (std::map<std::string, EntrySource>{
+                           {"A", EntrySource::MinGW}, {"B", EntrySource::Wine}, {"T", EntrySource::Cplusplus}, {"U", EntrySource::Wine}}));
+    std::vector<std::string> faults;
+    for (const CatalogueDifference& difference : inputs.differences) faults.push_back(differenceLine(difference));
+    EXPECT_EQ(faults, (std::vector<std::string>{"C|c.h|catalogue: 3|compiler: a constant of a C++ unit",
+                                                "D|d.h|catalogue: 4|compiler: the origins name no header set or language msvc"}));
+}
+
 }  // namespace
