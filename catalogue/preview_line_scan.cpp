@@ -1,16 +1,13 @@
 #include "catalogue/preview_line_scan.h"
 
+#include "common/dialect_keywords.h"
+
 namespace {
 
 constexpr char stringQuote = '"';
 constexpr char commentQuote = '\'';
 constexpr std::string_view commentWord = "REM ";
 constexpr std::string_view listSeparator = "\r\n";
-
-const char* const keywordWords[] = {
-    "$DEFINE", "ALIAS", "AS", "BYTE", "DECLARE", "DOUBLE", "DWORD", "END",
-    "FUNCTION", "LIB", "LONG", "SHORT", "SINGLE", "STRING", "TYPE", "WORD",
-};
 
 char upperAscii(char c)
 {
@@ -34,7 +31,7 @@ bool isKeyword(std::string_view word, std::string_view keywordList)
 PreviewTables makePreviewTables()
 {
     PreviewTables tables;
-    for (const char* word : keywordWords) {
+    for (std::string_view word : dialectKeywords) {
         tables.keywords += word;
         tables.keywords += listSeparator;
     }

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/declaration_renderer.h"
+#include "common/dialect_keywords.h"
 #include "common/fields.h"
 
 namespace {
@@ -190,24 +192,27 @@ const char* const indirectFunctionLines[] = {
     "gluPerspective|glu32,,fovy.DOUBLE,aspect.DOUBLE,zNear.DOUBLE,zFar.DOUBLE",
     "RtlGetVersion|ntdll,,lpVersionInformation.l",
     // Declared by a header whose import library lacks it; its DLL's export table has it.
-    "InitializeFlatSB|comctl32,,p1.l",
-    "UninitializeFlatSB|comctl32,,p1.l",
-    "FlatSB_EnableScrollBar|comctl32,,p1.l,p2.l,p3.l",
-    "FlatSB_SetScrollInfo|comctl32,,p1.l,code.l,p3.l,fRedraw.l",
-    "GdipCreateEffect|gdiplus,,p1_Data1.l,p1_Data2.l,p1_Data4.l,p1_Data4_1.l,p2.l",
-    "GdipDrawImageFX|gdiplus,,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l,p7.l",
+    "InitializeFlatSB|comctl32,,hwnd.l",
+    "UninitializeFlatSB|comctl32,,hwnd.l",
+    "FlatSB_EnableScrollBar|comctl32,,hwnd.l,nBar.l,flags.l",
+    "FlatSB_SetScrollInfo|comctl32,,hwnd.l,code.l,psi.l,fRedraw.l",
+    "GdipCreateEffect|gdiplus,,guid_Data1.l,guid_Data2.l,guid_Data4.l,guid_Data4_1.l,effect.l",
+    ("GdipDrawImageFX|gdiplus,,lpGpGraphics.l,lpGpImage.l,lpGpRectF.l,lpGpMatrix.l,lpCGpEffect.l,lpGpImageAttributes.l,"
+     "nGpUnit.l"),
     "GetFileVersionInfoSizeEx|version,A,dwFlags.l,lpwstrFilename.l,lpdwHandle.l",
     "GetFileVersionInfoSizeExW|version,,dwFlags.l,lpwstrFilename.l,lpdwHandle.l",
     // Declared by Wine's headers only, proven by the import library or by the header's DLL.
-    "NtReadVirtualMemory|ntdll,,p1.l,p2.l,p3.l,p4.l,p5.l",
-    "ImageList_GetImageRect|comctl32,,p1.l,p2.l,p3.l",
-    "mciExecute|winmm,,p1.l",
-    "DrawCaptionTemp|user32,A,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l,p7.l",
-    "DrawCaptionTempW|user32,,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l,p7.l",
+    "NtReadVirtualMemory|ntdll,,process.l,addr.l,buffer.l,size.l,bytes_read.l",
+    "ImageList_GetImageRect|comctl32,,himl.l,i.l,lpRect.l",
+    "mciExecute|winmm,,lpstrCommand.l",
+    // (the A and the W form each named by its own definition in Wine)
+    "DrawCaptionTemp|user32,A,hwnd.l,hdc.l,rect.l,hFont.l,hIcon.l,str.l,uFlags.l",
+    "DrawCaptionTempW|user32,,hwnd.l,hdc.l,rect.l,font.l,icon.l,str.l,flags.l",
     "AllocateAndGetTcpTableFromStack|iphlpapi,,ppTcpTable.l,bOrder.l,heap.l,flags.l",
     // Declared by its header only for C++; a reference parameter (const RectF&, const PointF&) is a pointer.
-    "GdipMeasureCharacterRanges|gdiplus,,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l,p7.l,p8.l",
-    "GdipEnumerateMetafileDestPoint|gdiplus,,p1.l,p2.l,p3.l,p4.l,p5.l,p6.l",
+    // (their names Wine's; string, a keyword of the dialect, is lpString)
+    "GdipMeasureCharacterRanges|gdiplus,,graphics.l,lpString.l,length.l,font.l,layoutRect.l,stringFormat.l,regionCount.l,regions.l",
+    "GdipEnumerateMetafileDestPoint|gdiplus,,graphics.l,metafile.l,dest.l,callback.l,cb_data.l,attrs.l",
     // Declared by the Windows SDK metadata only, proven by the import library of the DLL it names,
     // with its parameters' names; an 8-byte integer and a double by value; an A/W pair.
     "InternetFreeCookies|wininet,,pCookies.l,dwCookieCount.l",
@@ -219,6 +224,27 @@ const char* const indirectFunctionLines[] = {
     "ImportCookieFileW|wininet,,szFilename.l",
     // The header declares it cdecl where its import is stdcall: the SDK's declaration stands in.
     "NdfCloseIncident|ndfapi,,handle.l",
+};
+
+// Apis.txt lines whose prototypes name no parameter: by the SDK metadata where it names them
+// (InitCommonControlsEx(const INITCOMMONCONTROLSEX *picce); FlatSB_SetScrollInfo's psi above), else
+// by Wine's definitions (the metadata names GetOpenFileNameA's param0; Wine's is
+// GetOpenFileNameA(LPOPENFILENAMEA ofn), DrawFrameControl(HDC hdc, LPRECT rc, UINT uType, UINT uState)),
+// else by the type rule (GdipDrawImageFX above).
+const char* const unnamedPrototypeLines[] = {
+    "GetOpenFileName|comdlg32,A,ofn.l",
+    "DrawFrameControl|user32,,hdc.l,rc.l,uType.l,uState.l",
+    "GdipCreateBitmapFromFile|gdiplus,,filename.l,bitmap.l",
+    "InitCommonControlsEx|comctl32,,picce.l",
+};
+// Functions whose parameters a source really names p1, p2 (Wine's ODBCCPlApplet(LONG i, LONG j, LONG *p1, LONG *p2)).
+const char* const placeholderNamesOfASource[] = {"ODBCCPlApplet"};
+
+// Types.txt lines whose members C names like a keyword of the dialect.
+const char* const keywordMemberLines[] = {
+    "INPUT|dwType.l,mi.MOUSEINPUT",
+    ("NETLOGON_NETWORK_INFO|Identity.NETLOGON_LOGON_IDENTITY_INFO,LmChallenge.LM_CHALLENGE,NtChallengeResponse.ANSI_STRING,"
+     "LmChallengeResponse.ANSI_STRING"),
 };
 
 // The data file's line of the entry that an expected line names.
@@ -233,6 +259,46 @@ std::string lineOfName(Category category, const std::string& expected)
 TEST(CatalogueData, FunctionsTheHeadersReachIndirectly)
 {
     for (const std::string line : indirectFunctionLines) EXPECT_EQ(lineOfName(Category::Api, line), line);
+}
+
+TEST(CatalogueData, EveryParameterIsNamedAndNoNameIsAKeyword)
+{
+    for (const std::string line : unnamedPrototypeLines) EXPECT_EQ(lineOfName(Category::Api, line), line);
+    for (const std::string line : keywordMemberLines) EXPECT_EQ(lineOfName(Category::Types, line), line);
+    const auto& types = loaded(Category::Types).definitionOf;
+    EXPECT_EQ(types.count("STRING"), 0u);  // winternl.h's counted string, under its other name
+    EXPECT_EQ(types.count("ANSI_STRING"), 1u);
+
+    // A parameter p1, p2_lo... is the placeholder of a name no source gave.
+    auto isPlaceholder = [](std::string_view name) {
+        if (name.size() < 2 || name[0] != 'p' || name[1] < '0' || name[1] > '9') return false;
+        std::size_t end = 1;
+        while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+        return end == name.size() || name[end] == '_';
+    };
+    int placeholders = 0;
+    int keywords = 0;
+    for (const Category category : {Category::Const, Category::Types, Category::Api}) {
+        for (const auto& [name, definition] : loaded(category).definitionOf) {
+            if (isDialectKeywordWord(name) && ++keywords <= 10) ADD_FAILURE() << dataFileName(category) << ": " << name;
+            if (category == Category::Const) continue;
+            // Types.txt: every member; Apis.txt: every field after the library and the alias suffix.
+            const std::size_t fields = countOf(definition, ',') + 1;
+            for (std::size_t k = category == Category::Api ? 3 : 1; k <= fields; ++k) {
+                const std::string_view member = fieldOf(fieldOf(definition, ',', static_cast<int>(k)), '.', 1);
+                const std::string_view memberName = member.substr(0, member.find('('));
+                if (memberName.empty()) continue;
+                if (isDialectKeywordWord(memberName) && ++keywords <= 10) ADD_FAILURE() << name << " names " << memberName;
+                const bool spelledSo = std::find(std::begin(placeholderNamesOfASource), std::end(placeholderNamesOfASource), name) !=
+                                       std::end(placeholderNamesOfASource);
+                if (category == Category::Api && !spelledSo && isPlaceholder(memberName) && ++placeholders <= 10) {
+                    ADD_FAILURE() << name << ": " << definition;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(keywords, 0);
+    EXPECT_EQ(placeholders, 0);
 }
 
 // Constants.txt lines of enumerators, each with the value its header gives it.

@@ -244,21 +244,26 @@ FunctionCandidate describeFunction(CXCursor cursor, const std::string& name)
         candidate.leftOutReason = "varargs (cdecl)";
         return candidate;
     }
-    std::vector<Slot> slots;
     const int count = unprototyped ? 0 : clang_Cursor_getNumArguments(cursor);
     for (int i = 0; i < count; ++i) {
         const CXCursor argument = clang_Cursor_getArgument(cursor, static_cast<unsigned>(i));
-        std::string parameterName = cursorSpelling(argument);
-        if (parameterName.empty()) parameterName = "p" + std::to_string(i + 1);
-        if (!parameterSlots(clang_getCursorType(argument), parameterName, slots)) {
+        // The slots of a parameter are named by their suffixes here; nameApiParameters names the parameter.
+        std::vector<Slot> slots;
+        if (!parameterSlots(clang_getCursorType(argument), "", slots)) {
             candidate.leftOutReason = "parameter type without a code";
             return candidate;
         }
-    }
-    for (const Slot& slot : slots) {
-        if (!candidate.parameters.empty()) candidate.parameters += ",";
-        candidate.parameters += slot.name + "." + slot.code;
-        candidate.byteCount += slot.bytes;
+        ParameterInfo parameter = parameterTypeOf(clang_getCursorType(argument));
+        parameter.name = cursorSpelling(argument);
+        parameter.slotCount = static_cast<int>(slots.size());
+        const std::string placeholder = parameter.name.empty() ? "p" + std::to_string(i + 1) : parameter.name;
+        for (const Slot& slot : slots) {
+            parameter.slots.push_back({slot.name, slot.code});
+            if (!candidate.parameters.empty()) candidate.parameters += ",";
+            candidate.parameters += placeholder + slot.name + "." + slot.code;
+            candidate.byteCount += slot.bytes;
+        }
+        candidate.parameterInfo.push_back(std::move(parameter));
     }
     candidate.slotsKnown = true;
     if (unprototyped) {
@@ -511,6 +516,7 @@ ApiResult verifyFunctions(const std::map<std::string, FunctionCandidate>& functi
             countLeftOut(result.added, addedSubfolderHeader);
         }
         result.lines.push_back({entry, function.library + "," + alias + "," + candidate.parameters, candidate.header});
+        result.lineFunctions.push_back({name, function.library, candidate.parameterInfo, candidate.origin == FunctionOrigin::SdkMetadata});
         ++result.functionsPerLibrary[function.library];
     }
     return result;

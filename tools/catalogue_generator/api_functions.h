@@ -14,6 +14,7 @@
 #include "tools/catalogue_generator/data_file_writer.h"
 #include "tools/catalogue_generator/import_library.h"
 #include "tools/catalogue_generator/left_out_counts.h"
+#include "tools/catalogue_generator/parameter_names.h"
 
 struct ParsedUnit;
 
@@ -41,6 +42,7 @@ struct FunctionCandidate {
     bool slotsKnown = false;      // parameters and byteCount hold even when the reason is notStdcallReason
     std::string header;           // the top-level header it was declared through
     std::string declaredIn;       // the file that declares it: "commctrl.h", "gdiplus/gdiplusflat.h"
+    FunctionParameters parameterInfo;  // each C parameter: its own name, its type as written, its slots
 };
 
 // A function declaration's parameters and stack bytes, or the reason it cannot be used; a C++
@@ -86,6 +88,7 @@ struct ByteCountDisagreement {
 
 struct ApiResult {
     std::vector<DataLine> lines;
+    std::vector<FunctionToName> lineFunctions;  // the function of each line, for nameApiParameters
     std::map<std::string, int> functionsPerLibrary;
     LeftOutCounts leftOut;
     LeftOutCounts added;  // entries owed to each rule beyond plain stdcall prototypes

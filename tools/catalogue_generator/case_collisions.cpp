@@ -1,6 +1,7 @@
 #include "tools/catalogue_generator/case_collisions.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -12,6 +13,7 @@ constexpr const char* elementsOpen = "(0 TO ";
 constexpr const char* fieldSeparator = "_";
 constexpr int deepestNesting = 64;  // deeper than any structure: a cycle
 constexpr const char* notInPlaceReason = "a member's type is left out for its letter case and cannot be written in place";
+constexpr const char* builtInKeywordCodes[] = {"WORD", "SHORT", "SINGLE"};
 constexpr const char* leftOutMemberReason = "member of a type left out for its letter case";
 
 // Whether a is kept over b: windows.h's own definition, then a header that no newer SDK generation
@@ -178,12 +180,23 @@ CaseCollisions keepOnePerCaselessName(std::vector<DataLine>& lines)
     return chooseSpellings(lines, dropped);
 }
 
-CaseCollisions keepOneTypePerCaselessName(std::vector<DataLine>& lines)
+namespace {
+
+// Mends the members of the lines that named a dropped type (see keepOneTypePerCaselessName).
+struct LeftOutReasons {
+    const char* notInPlace;
+    const char* memberOfLeftOut;
+};
+constexpr LeftOutReasons caseReasons{notInPlaceReason, leftOutMemberReason};
+constexpr LeftOutReasons keywordReasons{"a member's type is named like a keyword of the dialect and cannot be written in place",
+                                        "member of a type left out for its name, a keyword of the dialect"};
+
+void mendMembers(std::vector<DataLine>& lines, const std::map<std::string, DataLine>& dropped, CaseCollisions& result,
+                 const LeftOutReasons& reasons)
 {
-    std::map<std::string, DataLine> dropped;
-    CaseCollisions result = chooseSpellings(lines, dropped);
     Mending mending{&dropped, {}, {}, 0, 0};
     for (CaseChoice& choice : result.choices) {
+        if (!dropped.count(choice.dropped)) continue;
         const DataLine& line = dropped.at(choice.dropped);
         std::vector<std::string> others;
         for (const DataLine& kept : lines) {
@@ -201,7 +214,7 @@ CaseCollisions keepOneTypePerCaselessName(std::vector<DataLine>& lines)
         if (!namesAny(line, dropped)) continue;
         const std::optional<std::vector<Member>> members = mended(mending, *membersOf(line), 0);
         if (!members) {
-            result.typesLeftOut.emplace(line.name, notInPlaceReason);
+            result.typesLeftOut.emplace(line.name, reasons.notInPlace);
             leftOut.emplace(line.name, line);
             continue;
         }
@@ -215,13 +228,37 @@ CaseCollisions keepOneTypePerCaselessName(std::vector<DataLine>& lines)
         before = leftOut.size();
         for (const DataLine& line : lines) {
             if (!leftOut.count(line.name) && namesAny(line, leftOut)) {
-                result.typesLeftOut.emplace(line.name, leftOutMemberReason);
+                result.typesLeftOut.emplace(line.name, reasons.memberOfLeftOut);
                 leftOut.emplace(line.name, line);
             }
         }
     }
     lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const DataLine& line) { return leftOut.count(line.name) != 0; }),
                 lines.end());
+}
+
+}  // namespace
+
+CaseCollisions keepOneTypePerCaselessName(std::vector<DataLine>& lines)
+{
+    std::map<std::string, DataLine> dropped;
+    CaseCollisions result = chooseSpellings(lines, dropped);
+    mendMembers(lines, dropped, result, caseReasons);
+    return result;
+}
+
+CaseCollisions leaveOutTypesNamedAsKeywords(std::vector<DataLine>& lines, const std::function<bool(const std::string&)>& isKeyword)
+{
+    std::map<std::string, DataLine> dropped;
+    CaseCollisions result;
+    for (const DataLine& line : lines) {
+        if (isKeyword(line.name) && dropped.emplace(line.name, line).second) result.choices.push_back({"", line.name, ""});
+    }
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const DataLine& line) { return dropped.count(line.name) != 0; }),
+                lines.end());
+    // A member whose code is WORD, SHORT or SINGLE is of the dialect's own type, never of a type so named.
+    for (const char* code : builtInKeywordCodes) dropped.erase(code);
+    mendMembers(lines, dropped, result, keywordReasons);
     return result;
 }
 

@@ -2,6 +2,7 @@
 // The target dialect does not tell letter case apart: of names that differ in case only, one entry
 // stays in each data file, chosen by one rule.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ CaseCollisions keepOnePerCaselessName(std::vector<DataLine>& lines);
 // the same record with the same layout, else as that record's fields in place (prefixed with the
 // member's name, an array element by element), else its type is left out.
 CaseCollisions keepOneTypePerCaselessName(std::vector<DataLine>& lines);
+
+// Leaves out the types named like a keyword of the dialect (STRING); a member that named one names
+// another name of its record with the same layout (ANSI_STRING), else has its fields written in
+// place, else its type is left out, as keepOneTypePerCaselessName mends them.
+CaseCollisions leaveOutTypesNamedAsKeywords(std::vector<DataLine>& lines, const std::function<bool(const std::string&)>& isKeyword);
 
 // The rule in one sentence.
 std::string caseRuleText();

@@ -117,6 +117,7 @@ std::string catalogueSummaryText(const SummaryInputs& in)
                 << "; only the import libraries prove functions\n";
     }
     summary << in.cplusplusSection;
+    summary << in.parameterNamesSection;
     printCounts(summary, "Functions left out:", in.apis->leftOut);
     std::vector<std::string> withUnspecifiedArray;
     for (const DataLine& line : in.types->lines) {

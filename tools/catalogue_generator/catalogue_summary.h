@@ -39,6 +39,7 @@ struct SummaryInputs {
     std::string wineDefinitionsSection;  // wineDefinitionsSummary
     std::string witnessSection;    // witnessSummary
     std::string sdkOnlySection;    // sdkOnlySummary
+    std::string parameterNamesSection;  // parameterNamesSummary
 };
 
 // The whole summary but its closing time line.

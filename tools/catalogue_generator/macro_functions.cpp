@@ -136,6 +136,9 @@ void addMacroFunctions(const std::vector<FunctionMacro>& functionMacros, const s
         for (const std::string& parameter : macro.parameters) {
             if (!candidate.parameters.empty()) candidate.parameters += ",";
             candidate.parameters += parameter + ".l";
+            ParameterInfo info;
+            info.name = parameter;
+            candidate.parameterInfo.push_back(std::move(info));
         }
         candidate.byteCount = byteCount;
         candidate.slotsKnown = true;

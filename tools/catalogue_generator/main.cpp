@@ -41,6 +41,7 @@ namespace {
 constexpr const char* originsFileName = "catalogue_origins.txt";
 constexpr const char* unparsedHeaderReason = "only in headers that do not parse after windows.h";
 constexpr const char* caseReason = "name differs from a kept one in letter case only";
+constexpr const char* keywordTypeReason = "named like a keyword of the dialect (another name of its structure stays)";
 
 struct Options {
     std::string includeDir;
@@ -107,6 +108,32 @@ void countCaseDrops(const CaseCollisions& collisions, LeftOutCounts& leftOut)
 {
     for (std::size_t i = 0; i < collisions.choices.size(); ++i) countLeftOut(leftOut, caseReason);
     for (const auto& [name, reason] : collisions.typesLeftOut) countLeftOut(leftOut, reason);
+}
+
+// The members of the listed types renamed for a keyword name, with their type.
+std::vector<KeywordRename> keywordMembersOf(const std::vector<DataLine>& typeLines, const std::map<std::string, TypeCandidate>& types)
+{
+    std::vector<KeywordRename> renames;
+    for (const DataLine& line : typeLines) {
+        const auto candidate = types.find(line.name);
+        if (candidate == types.end()) continue;
+        for (KeywordRename rename : candidate->second.keywordMembers) {
+            rename.entry = line.name;
+            renames.push_back(std::move(rename));
+        }
+    }
+    return renames;
+}
+
+// The types left out for a keyword name, with the name their members now use ("" where none).
+std::vector<KeywordRename> keywordTypeRenames(const CaseCollisions& keywordTypes)
+{
+    std::vector<KeywordRename> renames;
+    for (const CaseChoice& choice : keywordTypes.choices) {
+        const std::string other = choice.alsoListedAs.substr(0, choice.alsoListedAs.find(','));
+        renames.push_back({choice.dropped, choice.dropped, other.empty() ? "(left out)" : other});
+    }
+    return renames;
 }
 
 bool parseOptions(int argc, char** argv, Options& options)
@@ -240,10 +267,13 @@ int main(int argc, char** argv)
         second = secondSetReport(options.secondIncludeDir, units, first);
         const ApiResult& added = second->functions.apis;
         apis.lines.insert(apis.lines.end(), added.lines.begin(), added.lines.end());
+        apis.lineFunctions.insert(apis.lineFunctions.end(), added.lineFunctions.begin(), added.lineFunctions.end());
         for (const auto& [library, count] : added.functionsPerLibrary) apis.functionsPerLibrary[library] += count;
         secondDeclarations = declarationsOfUnits(units.jobs);
     }
     std::optional<SdkOnlyFunctions> sdkOnly;
+    SourceDefinitions sdkDefinitions;  // the metadata's parameter names, for the functions whose prototypes name none
+    bool haveSdkDefinitions = false;
     std::string whyNoSdkFunctions = "no extract folder given";
     if (!options.sdkMetadataDir.empty()) {
         whyNoSdkFunctions = options.sdkMetadataDir + " has no " + sdkFunctionsFileName + " nor " + sdkFunctionsFileName + ".gz";
@@ -254,8 +284,11 @@ int main(int argc, char** argv)
             const HeaderSetDeclarations firstDeclarations{std::move(functions), std::move(functionMacros), std::move(objectMacros)};
             const HeaderFunctionNames names = headerFunctionNames({&firstDeclarations, &secondDeclarations}, apis.lines);
             sdkOnly = sdkOnlyFunctions(sdkFunctions, unreadLines, names, exports);
+            sdkDefinitions = sdkSourceDefinitions(sdkFunctions);
+            haveSdkDefinitions = true;
             const ApiResult& added = sdkOnly->apis;
             apis.lines.insert(apis.lines.end(), added.lines.begin(), added.lines.end());
+            apis.lineFunctions.insert(apis.lineFunctions.end(), added.lineFunctions.begin(), added.lineFunctions.end());
             for (const auto& [library, count] : added.functionsPerLibrary) apis.functionsPerLibrary[library] += count;
         }
     }
@@ -270,8 +303,15 @@ int main(int argc, char** argv)
                     severalTypes, witnessAudit);
         reportUnusedReviews(reviewedValues, witnessAudit);
     }
+    ParameterNameSources nameSources;
+    if (wineReport.read) nameSources.wineDefinitions = &wineDefinitions;
+    if (haveSdkDefinitions) nameSources.sdkMetadata = &sdkDefinitions;
+    const ParameterNaming parameterNaming = nameApiParameters(apis.lines, apis.lineFunctions, nameSources);
     const CaseCollisions apiCase = keepOnePerCaselessName(apis.lines);
     const CaseCollisions typeCase = keepOneTypePerCaselessName(typeResult.lines);
+    const CaseCollisions keywordTypes = leaveOutTypesNamedAsKeywords(typeResult.lines, isDialectKeyword);
+    for (std::size_t i = 0; i < keywordTypes.choices.size(); ++i) countLeftOut(typeResult.leftOut, keywordTypeReason);
+    for (const auto& [name, reason] : keywordTypes.typesLeftOut) countLeftOut(typeResult.leftOut, reason);
     const CaseCollisions constantCase = keepOnePerCaselessName(constants.lines);
     countCaseDrops(apiCase, apis.leftOut);
     countCaseDrops(typeCase, typeResult.leftOut);
@@ -317,6 +357,8 @@ int main(int argc, char** argv)
     summaryInputs.wineDefinitionsSection = wineDefinitionsSummary(wineReport, options.wineSourceDir);
     summaryInputs.witnessSection = witnessSummary(witnessAudit, options.sdkMetadataDir, metadata.has_value());
     summaryInputs.sdkOnlySection = sdkOnlySummary(sdkOnly, options.sdkMetadataDir, whyNoSdkFunctions);
+    summaryInputs.parameterNamesSection =
+        parameterNamesSummary(parameterNaming, keywordMembersOf(typeResult.lines, types), keywordTypeRenames(keywordTypes));
     std::ostringstream summary;
     summary << catalogueSummaryText(summaryInputs);
     summary << "Time: "

@@ -36,6 +36,20 @@ std::string slotText(const SdkFunction& function)
     return text;
 }
 
+// The parameters as the naming pass reads them: a placeholder is no name, the type as the metadata writes it.
+FunctionParameters parameterInfoOf(const SdkFunction& function)
+{
+    FunctionParameters parameters;
+    for (const SdkParameter& parameter : function.parameters) {
+        ParameterInfo info = parameterOfTypeText(parameter.typeText);
+        if (!isPlaceholderName(parameter.name)) info.name = parameter.name;
+        for (const SdkSlot& slot : parameter.slots) info.slots.push_back({slot.suffix, slot.code});
+        info.slotCount = static_cast<int>(info.slots.size());
+        parameters.push_back(std::move(info));
+    }
+    return parameters;
+}
+
 // Whether the import library of library exports the symbol.
 bool exportedBy(const ExportIndex& exports, const std::string& symbol, const std::string& library)
 {
@@ -182,6 +196,7 @@ SdkOnlyFunctions sdkOnlyFunctions(const std::vector<SdkFunction>& functions, int
         FunctionCandidate candidate;
         candidate.name = name;
         candidate.parameters = slotText(*function);
+        candidate.parameterInfo = parameterInfoOf(*function);
         candidate.byteCount = function->byteCount;
         candidate.origin = FunctionOrigin::SdkMetadata;
         candidate.slotsKnown = true;

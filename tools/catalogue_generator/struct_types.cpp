@@ -109,6 +109,7 @@ struct MemberBuilder {
     long long offset = 0;
     std::string failure;
     std::string unspecifiedArray;  // the C designator of the array of unspecified size written as one element
+    std::vector<KeywordRename> keywordMembers;
 };
 
 void addMember(MemberBuilder& builder, const std::string& name, const std::string& code, long long size,
@@ -214,12 +215,25 @@ long long unspecifiedArrayEnd(CXType record)
     return inner ? at + inner : 0;
 }
 
+// A member named like a keyword of the dialect is written under the type rule's prefix (type of a
+// DWORD dwType, of an array its element's); its designator stays the C member's.
+std::string memberName(MemberBuilder& builder, CXType declared, const std::string& name)
+{
+    if (!isDialectKeyword(name)) return name;
+    CXType shown = clang_getArrayElementType(declared);
+    if (shown.kind == CXType_Invalid) shown = clang_getArrayElementType(clang_getCanonicalType(declared));
+    if (shown.kind == CXType_Invalid) shown = declared;
+    const std::string renamed = keywordRenamed(name, parameterTypeOf(shown));
+    builder.keywordMembers.push_back({"", name, renamed});
+    return renamed;
+}
+
 // A field named ownName (empty for an unnamed one) of the record at path; a bit-field unit is no
 // C member of its own. endsType: the field is the last one of a structure that ends the TYPE.
 void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& path, const std::string& ownName, bool isBitFieldUnit,
                     long long at, bool endsType)
 {
-    const std::string name = ownName.empty() ? std::string() : path.prefix + ownName;
+    const std::string name = memberName(builder, declared, ownName.empty() ? std::string() : path.prefix + ownName);
     const std::string designator = ownName.empty() || isBitFieldUnit ? std::string() : path.designatorPrefix + ownName;
     const CXType type = clang_getCanonicalType(declared);
     padTo(builder, at);
@@ -405,6 +419,7 @@ TypeCandidate describeRecord(CXCursor definition, const std::map<std::string, st
         candidate.designators += member.designator;
     }
     candidate.usedTypes = std::move(builder.usedTypes);
+    candidate.keywordMembers = std::move(builder.keywordMembers);
     return candidate;
 }
 

@@ -8,6 +8,7 @@
 
 #include "tools/catalogue_generator/data_file_writer.h"
 #include "tools/catalogue_generator/left_out_counts.h"
+#include "tools/catalogue_generator/parameter_names.h"
 
 struct ParsedUnit;
 
@@ -27,6 +28,7 @@ struct TypeCandidate {
     std::string record;                   // where the structure is defined: its names share it
     NameRank rank;                        // of the chosen definition, against names in another letter case
     std::string renames;                  // the type a macro of this name renames, listed only with it
+    std::vector<KeywordRename> keywordMembers;  // members named like a keyword of the dialect, renamed (no entry)
 };
 
 // The name a record is listed under, by USR.
