@@ -392,6 +392,12 @@ TEST(CatalogueData, ValuesDecidedByTwoWitnesses)
              "pcRefParent.l,pszHeaderTitle.l,pszHeaderSubTitle.l,hActCtx.l,hbmHeader.l",
              "PROPSHEETPAGE|dwSize.l,dwFlags.l,hInstance.l,pszTemplate.l,hIcon.l,pszTitle.l,pfnDlgProc.l,lParam.l,pfnCallback.l,"
              "pcRefParent.l,pszHeaderTitle.l,pszHeaderSubTitle.l,hActCtx.l,hbmHeader.l",
+             // Another name of the structure, which the metadata lacks, follows it.
+             "PROPSHEETPAGEA_LATEST|dwSize.l,dwFlags.l,hInstance.l,pszTemplate.l,hIcon.l,pszTitle.l,pfnDlgProc.l,lParam.l,"
+             "pfnCallback.l,pcRefParent.l,pszHeaderTitle.l,pszHeaderSubTitle.l,hActCtx.l,hbmHeader.l",
+             // Version 3 is what MinGW-w64 and Wine both declare.
+             "PROPSHEETPAGEA_V3|dwSize.l,dwFlags.l,hInstance.l,pszTemplate.l,hIcon.l,pszTitle.l,pfnDlgProc.l,lParam.l,"
+             "pfnCallback.l,pcRefParent.l,pszHeaderTitle.l,pszHeaderSubTitle.l,hActCtx.l",
          }) {
         EXPECT_EQ(lineOfName(Category::Types, line), line);
     }

@@ -197,6 +197,8 @@ const char* witnessRuleText(WitnessRule rule)
 {
     switch (rule) {
     case WitnessRule::WineByWitnesses: return "taken from Wine's headers: the metadata has their value, not MinGW-w64's";
+    case WitnessRule::WineBySameStructure:
+        return "taken from Wine's headers: the metadata lacks the name, another name of the structure has two witnesses";
     case WitnessRule::CplusplusByWitness: return "taken from MinGW-w64's C++ layout: the metadata has its size, not the C layout's";
     case WitnessRule::Reviewed: return "taken from Wine's headers by the reviewed list, with its evidence";
     case WitnessRule::ReviewedKept: return "kept MinGW-w64's by the reviewed list, with its evidence";
@@ -361,6 +363,13 @@ void decideTypes(std::vector<DataLine>& types, const std::map<std::string, TypeC
         if (candidate != candidates.end()) sizes.emplace(line.name, candidate->second.size);
     }
     std::map<std::string, OtherLayout> taken;
+    // Names the metadata lacks, whose Wine layout differs: another name of their structure may decide.
+    struct Undecided {
+        std::string name;
+        const TypeCandidate* wine;
+        std::size_t entry;
+    };
+    std::vector<Undecided> undecided;
     for (const DataLine& line : types) {
         const auto found = candidates.find(line.name);
         if (found == candidates.end()) continue;
@@ -418,7 +427,25 @@ void decideTypes(std::vector<DataLine>& types, const std::map<std::string, TypeC
             other.entry = audit.types.size();
             taken.emplace(line.name, other);
         }
+        if (entry.rule == WitnessRule::MetadataLacksName && setsDiffer) undecided.push_back({line.name, wine, audit.types.size()});
         audit.types.push_back(std::move(entry));
+    }
+    // A name the metadata lacks follows another name of the same structure that two witnesses
+    // decided, where Wine's headers give both names that layout (PROPSHEETPAGEA_LATEST as
+    // PROPSHEETPAGEA).
+    std::map<std::string, const OtherLayout*> takenOfRecord;
+    for (const auto& [name, other] : taken) {
+        const std::string& record = candidates.at(name).record;
+        if (other.source == EntrySource::Wine && !record.empty()) takenOfRecord.emplace(record, &other);
+    }
+    for (const Undecided& name : undecided) {
+        const auto same = takenOfRecord.find(candidates.at(name.name).record);
+        if (same == takenOfRecord.end() || same->second->layout->definition != name.wine->definition ||
+            !name.wine->leftOutReason.empty() || audit.types[name.entry].rule != WitnessRule::MetadataLacksName) {
+            continue;
+        }
+        audit.types[name.entry].rule = WitnessRule::WineBySameStructure;
+        taken.emplace(name.name, OtherLayout{name.wine, EntrySource::Wine, typeHeaders(*name.wine), name.entry});
     }
 
     // Another layout stands while its members add up with the catalogue's types (those taken

@@ -18,6 +18,7 @@
 
 enum class WitnessRule : std::uint8_t {
     WineByWitnesses,      // taken: the metadata has Wine's value, not MinGW-w64's
+    WineBySameStructure,  // taken: Wine's, as another name of the same structure that two witnesses decided
     CplusplusByWitness,   // taken: the metadata's size is that of MinGW-w64's C++ layout
     Reviewed,             // taken: the reviewed list's value, as Wine's headers define it
     ReviewedKept,         // kept: the reviewed list keeps MinGW-w64's value where the rules would not

@@ -20,8 +20,9 @@ constexpr const char* dword = "typedef unsigned long DWORD;\n";
 // MinGW-w64's side, Wine's side and the metadata for every rule: a constant that Wine and the
 // metadata give alike (also as -1 against 0xFFFFFFFF), one the metadata alone gives otherwise, one
 // where it agrees with MinGW-w64, one it lacks, one for each kind of reviewed line, one that
-// differs in bit 31 only, the Windows version; a structure of two witnesses, one that a structure
-// of MinGW-w64's layout holds, and a header that lays two structures out otherwise for C++.
+// differs in bit 31 only, the Windows version; a structure of two witnesses and another name of it
+// that the metadata lacks, one that a structure of MinGW-w64's layout holds, and a header that lays
+// two structures out otherwise for C++.
 class WitnessChoice : public ::testing::Test {
 protected:
     void SetUp() override
@@ -35,7 +36,8 @@ protected:
                                        "#define METADATA_AGREES 2\n#define METADATA_LACKS 7\n#define REVIEWED_CODE (-746 + 3)\n"
                                        "#define KEPT_BY_REVIEW 10\n#define SETS_AGREE 4\n#define ONLY_BIT31 0x80000001\n"
                                        "#define WINVER 0x0A00\n"
-                                       "typedef struct { DWORD a; } PAIR;\ntypedef struct { DWORD a; } HELD;\n"
+                                       "typedef struct { DWORD a; } PAIR;\ntypedef PAIR PAIR_LATEST;\n"
+                                       "typedef struct { DWORD a; } HELD;\n"
                                        "typedef struct { HELD inner; DWORD b; } HOLDER;\n");
         write(first / "layout.h", "typedef struct { DWORD x; DWORD y; DWORD z; } ROW;\n"
                                   "typedef struct {\n#ifdef __cplusplus\n  ROW row;\n#else\n  union { DWORD x; DWORD y; };\n#endif\n"
@@ -46,7 +48,7 @@ protected:
               "#include <crtbase.h>\n#define TWO_WITNESSES 0x1\n#define SIGNED_WITNESSES 0xFFFFFFFF\n#define METADATA_ALONE 5\n"
               "#define METADATA_AGREES 3\n#define METADATA_LACKS 8\n#define REVIEWED_CODE (-750 + 3)\n#define KEPT_BY_REVIEW 11\n"
               "#define SETS_AGREE 4\n#define ONLY_BIT31 0x80000001\n#define WINVER 0x0500\n"
-              "typedef struct { DWORD a; DWORD b; } PAIR;\ntypedef struct { DWORD a; DWORD b; } HELD;\n"
+              "typedef struct { DWORD a; DWORD b; } PAIR;\ntypedef PAIR PAIR_LATEST;\ntypedef struct { DWORD a; DWORD b; } HELD;\n"
               "typedef struct { HELD inner; DWORD b; } HOLDER;\n");
         metadata = parseMetadataValues("KEPT_BY_REVIEW|Int32|11|Fixture\n"
                                        "METADATA_AGREES|Int32|2|Fixture\nMETADATA_AGREES|Int32|3|Fixture.Newer\n"
@@ -162,11 +164,14 @@ TEST_F(WitnessChoice, AStructureOfTwoWitnessesIsWinesLayoutUnlessAStructureOfMin
     EXPECT_EQ(line(typeLines, "PAIR").definition, "a.l,b.l");
     EXPECT_EQ(line(typeLines, "PAIR").designators, "a,b");
     EXPECT_EQ(line(typeLines, "PAIR").source, EntrySource::Wine);
+    EXPECT_EQ(line(typeLines, "PAIR_LATEST").definition, "a.l,b.l");
+    EXPECT_EQ(line(typeLines, "PAIR_LATEST").source, EntrySource::Wine);
     // HOLDER keeps MinGW-w64's layout (the metadata lacks it), so HELD keeps its own.
     EXPECT_EQ(line(typeLines, "HELD").definition, "a.l");
     EXPECT_EQ(line(typeLines, "HELD").source, EntrySource::MinGW);
     const std::map<std::string, WitnessRule> byName = rules(audit.types);
     EXPECT_EQ(byName.at("PAIR"), WitnessRule::WineByWitnesses);
+    EXPECT_EQ(byName.at("PAIR_LATEST"), WitnessRule::WineBySameStructure);
     EXPECT_EQ(byName.at("HELD"), WitnessRule::Refused);
     EXPECT_EQ(byName.at("HOLDER"), WitnessRule::MetadataLacksName);
     EXPECT_EQ(audit.metadataOnlyTypes, 1u);
