@@ -408,6 +408,17 @@ constexpr const char* otherSlots = "other 32-bit slots";
 
 // The definition of a source that the function's parameters may take names from: the one of the
 // exporting DLL, else the one other there is; null (counted why) when none fits.
+// Why a definition's names do not fit the function; null when they do.
+const char* misfit(const SourceDefinition& definition, const FunctionToName& function)
+{
+    if (definition.parameters.size() != function.parameters.size()) return otherCount;
+    for (std::size_t i = 0; i < function.parameters.size(); ++i) {
+        const int units = stackUnitsOfTypeText(definition.parameters[i].typeText, function.parameters[i]);
+        if (units >= 0 && units != function.parameters[i].stackUnits()) return otherSlots;
+    }
+    return nullptr;
+}
+
 const SourceDefinition* chosenDefinition(const SourceDefinitions* source, const char* sourceName, const FunctionToName& function,
                                          ParameterNaming& naming)
 {
@@ -415,32 +426,27 @@ const SourceDefinition* chosenDefinition(const SourceDefinitions* source, const 
     const auto found = source->find(function.cName);
     if (found == source->end() || found->second.empty()) return nullptr;
     const std::vector<SourceDefinition>& definitions = found->second;
-    const SourceDefinition* chosen = nullptr;
+    // The definitions of the exporting DLL, else those of the one other DLL there is; several of one
+    // DLL are twins (one for __i386__, one for other machines): the first that fits.
+    std::vector<const SourceDefinition*> candidates;
     for (const SourceDefinition& definition : definitions) {
-        if (definition.library == function.library) {
-            chosen = &definition;
-            break;
-        }
+        if (definition.library == function.library) candidates.push_back(&definition);
     }
-    // Twins of one DLL (a definition for __i386__ and one for other machines) are one definition.
     const bool oneOtherDll = std::all_of(definitions.begin(), definitions.end(),
                                          [&](const SourceDefinition& definition) { return definition.library == definitions.front().library; });
-    if (!chosen && oneOtherDll) chosen = &definitions.front();
-    const char* reason = nullptr;
-    if (!chosen) {
-        reason = severalElsewhere;
-    } else if (chosen->parameters.size() != function.parameters.size()) {
-        reason = otherCount;
-    } else {
-        for (std::size_t i = 0; i < function.parameters.size() && !reason; ++i) {
-            const int units = stackUnitsOfTypeText(chosen->parameters[i].typeText, function.parameters[i]);
-            if (units >= 0 && units != function.parameters[i].stackUnits()) reason = otherSlots;
-        }
+    if (candidates.empty() && oneOtherDll) {
+        for (const SourceDefinition& definition : definitions) candidates.push_back(&definition);
     }
-    if (!reason) return chosen;
+    const char* reason = candidates.empty() ? severalElsewhere : nullptr;
+    for (const SourceDefinition* candidate : candidates) {
+        const char* why = misfit(*candidate, function);
+        if (!why) return candidate;
+        if (!reason) reason = why;
+    }
     countLeftOut(naming.definitionsNotTaken, std::string(sourceName) + ": " + reason);
     if (naming.notTakenExamples.size() < notTakenExampleLimit) {
-        naming.notTakenExamples.push_back(function.cName + " (" + sourceName + (chosen ? ", " + chosen->file : std::string()) + "): " + reason);
+        naming.notTakenExamples.push_back(function.cName + " (" + sourceName +
+                                          (candidates.empty() ? std::string() : ", " + candidates.front()->file) + "): " + reason);
     }
     return nullptr;
 }
@@ -656,7 +662,7 @@ std::string parameterNamesSummary(const ParameterNaming& naming, const std::vect
     }
     out << "Parameter names: the prototype's own; else the SDK metadata's (paramN is no name), where it has the "
            "prototype's number of parameters and, where its types can be read, their 32-bit slots; else that of Wine's "
-           "definition of the function (the one in the exporting DLL's source, else the one other DLL's, the first of its twins) under the same "
+           "definition of the function (the one in the exporting DLL's source, else the one other DLL's; of twins the first that fits) under the same "
            "condition; else one read from the parameter's C type (the type rule: a handle h and the handle's name, HWND hWnd; "
            "a pointer lp and the pointee's name, LPOPENFILENAMEA lpOpenFileName, LPCSTR lpString, LPVOID lpVoid; a scalar "
            "the prefix of its kind, dw n u w b ch wch f ll qw, and Value or the readable name of its typedef; a structure by "

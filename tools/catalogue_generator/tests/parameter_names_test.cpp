@@ -154,8 +154,9 @@ TEST(ParameterNames, EachSourceInTurnAndWhereItIsRefused)
     wine["Exported"] = {definitionOf("comctl32", {{"HWND", "wrong"}}), definitionOf("user32", {{"HWND", "hwnd"}})};
     // The only definition there is, in another DLL's source.
     wine["Elsewhere"] = {definitionOf("win32u", {{"HWND", "window"}})};
-    // Twins in one other DLL's source: the first.
+    // Twins in one other DLL's source: the first; twins of the exporting DLL: the first that fits.
     wine["Twins"] = {definitionOf("kernelbase", {{"HWND", "first"}}), definitionOf("kernelbase", {{"HWND", "second"}})};
+    wine["FittingTwin"] = {definitionOf("ntdll", {{"HANDLE", "process"}, {"ULONG", "arm"}}), definitionOf("ntdll", {{"HANDLE", "handle"}})};
     // Several, none of them the exporting DLL's: no names from them.
     wine["Several"] = {definitionOf("comctl32", {{"HWND", "a"}}), definitionOf("shell32", {{"HWND", "b"}})};
     // Another number of parameters; other 32-bit slots (a DWORD where the prototype has a 64-bit integer).
@@ -177,6 +178,7 @@ TEST(ParameterNames, EachSourceInTurnAndWhereItIsRefused)
         {functionOf("Exported", "user32", {{"HWND", ""}}), "hwnd.l"},
         {functionOf("Elsewhere", "user32", {{"HWND", ""}}), "window.l"},
         {functionOf("Twins", "kernel32", {{"HWND", ""}}), "first.l"},
+        {functionOf("FittingTwin", "ntdll", {{"HANDLE", ""}}), "handle.l"},
         {functionOf("Several", "user32", {{"HWND", ""}}), "hWnd.l"},
         {functionOf("OtherCount", "user32", {{"HWND", ""}}), "hWnd.l"},
         {functionOf("OtherSlots", "user32", {{"LONGLONG", ""}, {"HWND", ""}}), "llValue_lo.l,llValue_hi.l,hWnd.l"},
