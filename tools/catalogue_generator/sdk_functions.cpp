@@ -233,7 +233,11 @@ std::string sdkOnlySummary(const std::optional<SdkOnlyFunctions>& functions, con
     out << "  " << apis.lines.size() << " functions added, " << functions->fromOtherLibrary
         << " of them proven by another import library than that of the DLL the metadata names\n";
     out << "  Added per library:";
-    for (const auto& [library, count] : apis.functionsPerLibrary) out << " " << library << " " << count << ",";
+    const char* separator = " ";
+    for (const auto& [library, count] : apis.functionsPerLibrary) {
+        out << separator << library << " " << count;
+        separator = ", ";
+    }
     out << "\n";
     out << "  " << functions->standingIn.size()
         << " of them for a header's prototype that the catalogue does not list although it is usable but for its calling "
@@ -249,7 +253,7 @@ std::string sdkOnlySummary(const std::optional<SdkOnlyFunctions>& functions, con
         out << "  " << functions->keptUnderFullName << " A forms under their full names: a header declares the plain name\n";
     }
     out << "  Functions of the metadata not added:\n";
-    out << "    " << functions->declaredByHeaders << "  declared by a header of either set in another form (its declaration stands)\n";
+    out << "    " << functions->declaredByHeaders << "  declared by a header of either set (the header's declaration decides)\n";
     if (functions->repeated) out << "    " << functions->repeated << "  the name again for another DLL\n";
     for (const auto& [reason, count] : apis.leftOut) out << "    " << count << "  " << reason << "\n";
     out << "  Stack size differs from the import library (left out): " << apis.byteCountDisagreements.size() << "\n";
