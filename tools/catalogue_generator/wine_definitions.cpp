@@ -41,6 +41,7 @@ constexpr const char* sourceFolder = "dlls";
 constexpr const char* testFolder = "tests";
 constexpr const char* sourceExtension = ".c";
 constexpr const char* specExtension = ".spec";
+constexpr std::string_view otherMachineSuffixes[] = {"_arm", "_arm64", "_x86_64", "_aarch64"};
 constexpr std::string_view specStdcall = "stdcall";
 // The names a .spec's -arch list gives 32-bit x86 by; a '!' before one leaves it out.
 constexpr std::string_view x86ArchNames[] = {"i386", "win32"};
@@ -545,6 +546,15 @@ std::string libraryOfSourceFile(const std::string& relativePath)
 
 namespace {
 
+// Wine names a file of code for one machine after it: signal_arm64.c, signal_x86_64.c.
+bool isForOtherMachines(const std::string& file)
+{
+    const std::string stem = fs::path(file).stem().string();
+    return std::any_of(std::begin(otherMachineSuffixes), std::end(otherMachineSuffixes), [&](std::string_view suffix) {
+        return stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0;
+    });
+}
+
 std::string readText(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -576,8 +586,14 @@ void addSpecAliases(const fs::path& root, const std::vector<std::string>& specs,
             }
             const std::string& targetLibrary = alias.targetLibrary.empty() ? library : alias.targetLibrary;
             const std::vector<SourceDefinition>& candidates = target->second;
-            const auto inTargetLibrary = std::find_if(candidates.begin(), candidates.end(),
-                                                      [&](const SourceDefinition& d) { return d.library == targetLibrary; });
+            // Of several in that DLL (twins for other machines), the first with the .spec's count.
+            auto inTargetLibrary = std::find_if(candidates.begin(), candidates.end(), [&](const SourceDefinition& d) {
+                return d.library == targetLibrary && d.parameters.size() == alias.argumentCount;
+            });
+            if (inTargetLibrary == candidates.end()) {
+                inTargetLibrary = std::find_if(candidates.begin(), candidates.end(),
+                                               [&](const SourceDefinition& d) { return d.library == targetLibrary; });
+            }
             const SourceDefinition& chosen = inTargetLibrary != candidates.end() ? *inTargetLibrary : candidates.front();
             if (chosen.parameters.size() != alias.argumentCount) {
                 ++report.aliasesOfAnotherCount;
@@ -615,7 +631,10 @@ SourceDefinitions readWineDefinitions(const std::string& sourceDir, WineDefiniti
             specs.push_back(fs::relative(entry->path(), root).generic_string());
         }
     }
-    std::sort(files.begin(), files.end());
+    // By path, the files for other machines than 32-bit x86 last, so that a twin for x86 comes first.
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        return std::make_pair(isForOtherMachines(a), a) < std::make_pair(isForOtherMachines(b), b);
+    });
     std::sort(specs.begin(), specs.end());
 
     for (const std::string& file : files) {

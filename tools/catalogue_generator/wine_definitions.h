@@ -74,10 +74,12 @@ struct WineDefinitionsReport {
 };
 
 // Every definition under sourceDir/dlls (the tests/ folders left out), by function name; the
-// definitions of one name in the order of their files' paths. Then, for an export of a DLL's .spec
+// definitions of one name in the order of their files' paths, those of files for other machines
+// (signal_arm.c, signal_x86_64.c) last. Then, for an export of a DLL's .spec
 // file that names another function and that no C file of that DLL's folder defines, a definition
-// in that DLL with the parameters of the function named (the definition in the folder of the DLL
-// forwarded to, else the first), where their count is the .spec's.
+// in that DLL with the parameters of the function named (the first definition in the folder of the
+// DLL forwarded to, one with the .spec's count of arguments first, else the first), where their
+// count is the .spec's.
 SourceDefinitions readWineDefinitions(const std::string& sourceDir, WineDefinitionsReport& report);
 
 // The summary's section: the counts, or why there are none.

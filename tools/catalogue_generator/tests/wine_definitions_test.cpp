@@ -136,8 +136,9 @@ TEST(WineDefinitions, SpecExportsThatNameTheirFunction)
 }
 
 // A source folder in Wine's layout: two DLLs that define one name, a test program, a header, a
-// file outside dlls/, and .spec exports that name their function (a forward, one in another DLL,
-// one without a definition, one of another parameter count).
+// file outside dlls/, twins for several machines, and .spec exports that name their function (a
+// forward, one in another DLL, one without a definition, one of another parameter count, one of
+// twins).
 class WineSourceFolder : public ::testing::Test {
 protected:
     void SetUp() override
@@ -156,6 +157,11 @@ protected:
                                               "@ stdcall HeapFree(long long ptr) ntdll.RtlFreeHeap\n"
                                               "@ stdcall HeapSize(long long) ntdll.RtlAllocateHeap\n");
         write("dlls/user32/user32.spec", "@ stdcall TrackThing(long long) NtUserTrackThing\n");
+        write("dlls/ntdll/signal_arm.c", "NTSTATUS WINAPI NtTwin( ULONG a, ULONG b, ULONG c ) {}\n");
+        write("dlls/ntdll/signal_i386.c", "NTSTATUS WINAPI NtTwin( ULONG sel, ULONG entry ) {}\n"
+                                           "NTSTATUS WINAPI NtOther( ULONG a, ULONG b, ULONG c ) {}\n");
+        write("dlls/ntdll/signal_x86_64.c", "NTSTATUS WINAPI NtOther( ULONG first, ULONG second ) {}\n");
+        write("dlls/ntdll/ntdll.spec", "@ stdcall ZwOther(long long) NtOther\n");
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -173,17 +179,17 @@ TEST_F(WineSourceFolder, EveryDefinitionOfDllsByNameWithItsLibraryAndFile)
     WineDefinitionsReport report;
     const SourceDefinitions definitions = readWineDefinitions(root.string(), report);
     ASSERT_TRUE(report.read);
-    EXPECT_EQ(report.filesRead, 5);
-    EXPECT_EQ(report.definitions, 6);
+    EXPECT_EQ(report.filesRead, 8);
+    EXPECT_EQ(report.definitions, 10);
     EXPECT_EQ(report.definitionsPerLibrary, (std::map<std::string, int>{
-                                                {"kernel32", 2}, {"kernelbase", 1}, {"ntdll", 1}, {"win32u", 1}, {"winspool.drv", 1}}));
-    EXPECT_EQ(report.specFilesRead, 2);
-    EXPECT_EQ(report.aliasesAdded, 2);
+                                                {"kernel32", 2}, {"kernelbase", 1}, {"ntdll", 5}, {"win32u", 1}, {"winspool.drv", 1}}));
+    EXPECT_EQ(report.specFilesRead, 3);
+    EXPECT_EQ(report.aliasesAdded, 3);
     EXPECT_EQ(report.aliasesWithoutDefinition, 1);
     EXPECT_EQ(report.aliasesOfAnotherCount, 1);
-    EXPECT_EQ(report.functionNames, 7);
+    EXPECT_EQ(report.functionNames, 10);
     EXPECT_EQ(report.namesInSeveralLibraries, 1);
-    ASSERT_EQ(definitions.size(), 7u);
+    ASSERT_EQ(definitions.size(), 10u);
     const std::vector<SourceDefinition>& closeThing = definitions.at("CloseThing");
     ASSERT_EQ(closeThing.size(), 2u);
     EXPECT_EQ(closeThing[0].library, "kernel32");
@@ -202,9 +208,16 @@ TEST_F(WineSourceFolder, EveryDefinitionOfDllsByNameWithItsLibraryAndFile)
     ASSERT_EQ(definitions.at("TrackThing").size(), 1u);
     EXPECT_EQ(definitions.at("TrackThing")[0].library, "user32");
     EXPECT_EQ(definitions.at("TrackThing")[0].file, "dlls/win32u/menu.c");
+    // The twin for x86 first; of an alias's twins, one with the .spec's count.
+    const std::vector<SourceDefinition>& twin = definitions.at("NtTwin");
+    ASSERT_EQ(twin.size(), 2u);
+    EXPECT_EQ(twin[0].file, "dlls/ntdll/signal_i386.c");
+    EXPECT_EQ(twin[1].file, "dlls/ntdll/signal_arm.c");
+    ASSERT_EQ(definitions.at("ZwOther").size(), 1u);
+    EXPECT_EQ(signatureText("ZwOther", definitions.at("ZwOther")[0].parameters), "ZwOther(ULONG|first, ULONG|second)");
     EXPECT_EQ(definitions.count("HeapFree"), 0u);
     EXPECT_EQ(definitions.count("HeapSize"), 0u);
-    EXPECT_NE(wineDefinitionsSummary(report, root.string()).find("5 C files"), std::string::npos);
+    EXPECT_NE(wineDefinitionsSummary(report, root.string()).find("8 C files"), std::string::npos);
 }
 
 TEST(WineDefinitions, NoFolderGivesNoneAndSaysWhy)
