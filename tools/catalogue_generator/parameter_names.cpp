@@ -33,10 +33,10 @@ constexpr const char* typeNameWords =
     "Descriptor Desktop Details Dev Device Dial Dialog Dir Directory Disk Dispatch Display Dlg Doc Document Double Down "
     "Drag Draw Drive Driver Drop Dump Dword Edit Effect Entry Enum Environment Error Event Ex Exception Extended File "
     "Find Flag Flags Float Folder Font Format Frame Full Function Generic Geometry Gesture Get Glyph Group Guid Handle "
-    "Handler Hash Header Heap Help History Hook Host Hot Html Http Icon Id Ids Image Index Info Information Init Input "
+    "Handler Hash Header Heap Help History Hook Host Hot Html Http Icon Id Ids Image Index Ink Info Information Init Input "
     "Instance Integer Interface Internet Io Ip Item Job Key Keyboard Large Length Limit Line Link List Load Local Lock "
     "Log Long Mapping Mask Measure Media Medium Memory Menu Message Meta Metafile Metric Metrics Midi Mixer Mode Module "
-    "Monitor Month Mouse Msg Multi Mutex Name Named Net Network Notify Notification Object Obj Open Option Options Order "
+    "Monitor Month Mouse Msg Multi Mutex Name Named Net Network Notify Notification Object Obj Ole Open Option Options Order "
     "Out Output Overlapped Page Pager Palette Param Params Parameter Parameters Partition Path Pen Performance Picker "
     "Play Point Pointer Policy Port Print Printer Priority Privilege Privileges Proc Process Profile Progress Prop "
     "Property Protect Protection Prov Provider Proxy Ptr Quad Query Range Raw Rebar Recip Record Rect Ref Reg Region "
@@ -356,6 +356,8 @@ RuleName ruleName(const ParameterInfo& type)
     if (written.indirections > 0) {
         if (listed(base, std::begin(characterTypes), std::end(characterTypes))) return {"lp", "String"};
         if (base == "void" || base == "VOID") return {"lp", "Void"};
+        // A pointer to an LP... typedef is named for what that one points to (LPOLEOBJECT * lpOleObject).
+        if (base.size() > 2 && base.compare(0, 2, "LP") == 0 && isHandleName("H" + base)) return {"lp", readableName(pointeeOfPointerName(base))};
         return {"lp", readableName(base)};
     }
     for (const FixedName& fixed : fixedNames) {

@@ -216,7 +216,7 @@ TEST(ParameterNames, TheTypeRuleOverATypeAsAnotherSourceWritesIt)
     const std::pair<const char*, const char*> cases[] = {
         {"OPENFILENAMEA*", "lpOpenFileName"}, {"HWND", "hWnd"},           {"UINT", "uValue"},   {"const WCHAR*", "lpString"},
         {"LPCWSTR", "lpString"},              {"ULONGLONG", "qwValue"},   {"WPARAM", "wParam"}, {"DFC_TYPE", "nValue"},
-        {"LPRECT", "lpRect"},                 {"void**", "lpVoid"},
+        {"LPRECT", "lpRect"},                 {"void**", "lpVoid"},     {"LPOLEOBJECT *", "lpOleObject"}, {"POINT *", "lpPoint"},
     };
     for (const auto& [text, name] : cases) EXPECT_EQ(nameFromType(parameterOfTypeText(text)), name) << text;
 }
