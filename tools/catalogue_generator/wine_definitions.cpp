@@ -296,57 +296,48 @@ std::vector<Token> withoutAnnotations(const std::vector<Token>& tokens, std::siz
 SourceParameter parameterOf(const std::vector<Token>& tokens)
 {
     constexpr std::size_t none = std::string_view::npos;
-    const std::size_t begin = 0;
-    const std::size_t end = tokens.size();
     std::size_t nameAt = none;
-    for (std::size_t i = begin; i < end && nameAt == none; ++i) {
+    bool declaratorGroup = false;
+    for (std::size_t i = 0; i < tokens.size() && !declaratorGroup; ++i) {
         if (!isPunctuator(tokens[i], '(')) continue;
         const std::size_t close = pastGroup(tokens, i);
-        if (close == none || close > end) break;
-        const bool declarator = std::any_of(tokens.begin() + i, tokens.begin() + close, [](const Token& t) { return isPunctuator(t, '*'); });
-        if (i > begin && tokens[i - 1].kind == TokenKind::Identifier && isDecoration(tokens[i - 1].text)) {
-            i = close - 1;
-            continue;
-        }
-        if (!declarator) {
-            i = close - 1;
-            continue;
-        }
-        for (std::size_t j = close - 1; j > i; --j) {
+        if (close == none) break;
+        const bool decoration = i > 0 && tokens[i - 1].kind == TokenKind::Identifier && isDecoration(tokens[i - 1].text);
+        declaratorGroup = !decoration && std::any_of(tokens.begin() + i, tokens.begin() + close, [](const Token& t) {
+            return isPunctuator(t, '*');
+        });
+        for (std::size_t j = close - 1; declaratorGroup && j > i; --j) {
             if (tokens[j].kind == TokenKind::Identifier && !isOneOf(tokens[j].text, conventionMacros) &&
                 !isOneOf(tokens[j].text, qualifierWords)) {
                 nameAt = j;
                 break;
             }
         }
-        break;  // a declarator group without a name: unnamed
+        i = close - 1;
     }
-    const bool functionPointer = std::any_of(tokens.begin() + begin, tokens.begin() + end, [&](const Token& t) {
-        return isPunctuator(t, '(');
-    }) && nameAt != none;
-    if (!functionPointer) {
-        std::size_t last = end;
-        while (last > begin && isPunctuator(tokens[last - 1], ']')) {
+    if (!declaratorGroup) {
+        std::size_t last = tokens.size();
+        while (last > 0 && isPunctuator(tokens[last - 1], ']')) {
             // Back over one [...] group.
             int depth = 0;
-            while (last > begin) {
+            while (last > 0) {
                 --last;
                 if (isPunctuator(tokens[last], ']')) ++depth;
                 else if (isPunctuator(tokens[last], '[') && --depth == 0) break;
             }
         }
-        if (last > begin && tokens[last - 1].kind == TokenKind::Identifier && !isOneOf(tokens[last - 1].text, builtinTypeWords)) {
-            const bool typeBefore = std::any_of(tokens.begin() + begin, tokens.begin() + (last - 1), [](const Token& t) {
+        if (last > 0 && tokens[last - 1].kind == TokenKind::Identifier && !isOneOf(tokens[last - 1].text, builtinTypeWords)) {
+            const bool typeBefore = std::any_of(tokens.begin(), tokens.begin() + (last - 1), [](const Token& t) {
                 return t.kind != TokenKind::Identifier || !isOneOf(t.text, qualifierWords);
             });
-            const bool tagBefore = last - 1 > begin && (tokens[last - 2].text == "struct" || tokens[last - 2].text == "union" ||
-                                                        tokens[last - 2].text == "enum");
+            const bool tagBefore = last > 1 && (tokens[last - 2].text == "struct" || tokens[last - 2].text == "union" ||
+                                                tokens[last - 2].text == "enum");
             if (typeBefore && !tagBefore) nameAt = last - 1;
         }
     }
     SourceParameter parameter;
     if (nameAt != none) parameter.name = std::string(tokens[nameAt].text);
-    parameter.typeText = typeTextOf(tokens, begin, end, nameAt);
+    parameter.typeText = typeTextOf(tokens, 0, tokens.size(), nameAt);
     return parameter;
 }
 
