@@ -607,6 +607,7 @@ std::string nameParameters(const FunctionToName& function, const ParameterNameSo
         if (isDialectName(parameter.name)) {
             name = parameter.name;
             source = function.declaredByMetadata ? NameSource::SdkMetadata : NameSource::Prototype;
+            if (function.declaredByMetadata) ++naming.ofMetadataFunctions;
         } else if (metadata && isDialectName(metadata->parameters[i].name) && !isMetadataPlaceholder(metadata->parameters[i].name)) {
             name = metadata->parameters[i].name;
             source = NameSource::SdkMetadata;
@@ -679,7 +680,7 @@ std::string parameterNamesSummary(const ParameterNaming& naming, const std::vect
     }
     out << "  named by source:";
     for (int k = 0; k < nameSourceCount; ++k) out << (k ? ", " : " ") << nameSourceText(static_cast<NameSource>(k)) << " " << total[k];
-    out << "\n";
+    out << " (the metadata's: " << naming.ofMetadataFunctions << " of the functions only it declares)\n";
     std::vector<std::pair<std::string, std::array<int, nameSourceCount>>> libraries(naming.perLibrary.begin(), naming.perLibrary.end());
     auto unnamed = [](const std::array<int, nameSourceCount>& counts) { return counts[1] + counts[2] + counts[3]; };
     std::stable_sort(libraries.begin(), libraries.end(), [&](const auto& a, const auto& b) { return unnamed(a.second) > unnamed(b.second); });
@@ -694,8 +695,8 @@ std::string parameterNamesSummary(const ParameterNaming& naming, const std::vect
     for (const auto& [reason, count] : naming.definitionsNotTaken) out << "    " << count << "  " << reason << "\n";
     for (const std::string& example : naming.notTakenExamples) out << "    e.g. " << example << "\n";
     out << "  names that took a number to stay unique in their declaration: " << naming.uniqueNumbers << "\n";
-    out << "Keywords of the dialect as names, renamed: " << naming.keywordRenames.size() << " parameters, " << memberRenames.size()
-        << " members, " << typeRenames.size() << " types\n";
+    out << "Keywords of the dialect as names, renamed: parameters " << naming.keywordRenames.size() << ", members " << memberRenames.size()
+        << ", types " << typeRenames.size() << "\n";
     auto examples = [&](const char* title, const std::vector<KeywordRename>& renames, std::size_t limit) {
         out << "  " << title << ":";
         for (std::size_t i = 0; i < renames.size() && i < limit; ++i) {

@@ -109,6 +109,7 @@ struct ParameterNaming {
     std::vector<std::string> notTakenExamples;  // a few "GetFooA (Wine's definition, dlls/x/y.c): reason"
     std::vector<KeywordRename> keywordRenames;
     int uniqueNumbers = 0;  // names that took a number to stay unique in their declaration
+    int ofMetadataFunctions = 0;  // names of functions only the SDK metadata declares (counted as its)
     bool haveSdkMetadata = false;
     bool haveWineDefinitions = false;
 };

@@ -199,6 +199,13 @@ TEST(ParameterNames, EachSourceInTurnAndWhereItIsRefused)
                                                          {"Wine's definition: other 32-bit slots", 1},
                                                          {"Wine's definition: several definitions, none of them in the exporting DLL", 1}}));
     EXPECT_EQ(naming.uniqueNumbers, 1);
+
+    // A function only the metadata declares: its own names are the metadata's.
+    FunctionToName metadataOnly = functionOf("MetadataOnly", "propsys", {{"HWND", "hwnd"}, {"UINT", ""}});
+    metadataOnly.declaredByMetadata = true;
+    EXPECT_EQ(nameParameters(metadataOnly, sources, naming), "hwnd.l,uValue.l");
+    EXPECT_EQ(naming.perLibrary.at("propsys")[static_cast<int>(NameSource::SdkMetadata)], 1);
+    EXPECT_EQ(naming.ofMetadataFunctions, 1);
 }
 
 TEST(ParameterNames, AFunctionThePrototypeNamesFullyLooksAtNoOtherSource)
