@@ -8,6 +8,7 @@
 #include "common/dialect_keywords.h"
 #include "tools/catalogue_generator/clang_text.h"
 #include "tools/catalogue_generator/record_fields.h"
+#include "tools/catalogue_generator/sdk_metadata.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ constexpr int firstUniqueNumber = 2;
 constexpr std::size_t notTakenExampleLimit = 20;
 constexpr std::size_t keywordExampleLimit = 20;
 constexpr std::size_t summaryLibraryLimit = 25;
-constexpr const char* metadataPlaceholder = "param";  // "param0", "param1"...: the metadata names nothing
 
 // Words that qualify a type without changing what it is.
 constexpr const char* qualifierWords[] = {"const", "volatile", "struct", "union", "enum", "CONST", "GDIPCONST", "UNALIGNED",
@@ -336,11 +336,14 @@ std::string pointeeOfPointerName(const std::string& base)
     return rest;
 }
 
-bool isHandleName(const std::string& base)
+// Whether text from its first character on is capitals and digits alone (a typedef's name, not a tag's).
+bool inCapitals(const std::string& text, std::size_t first)
 {
-    return base.size() > 1 && base.front() == 'H' &&
-           std::all_of(base.begin() + 1, base.end(), [](char c) { return (c >= 'A' && c <= 'Z') || isDigit(c); });
+    return text.size() > first && std::all_of(text.begin() + static_cast<long>(first), text.end(),
+                                               [](char c) { return (c >= 'A' && c <= 'Z') || isDigit(c); });
 }
+
+bool isHandleName(const std::string& base) { return !base.empty() && base.front() == 'H' && inCapitals(base, 1); }
 
 // The type rule as a prefix and the rest of the name: "h" "Wnd", "lp" "Rect", "dw" "Value".
 struct RuleName {
@@ -357,7 +360,7 @@ RuleName ruleName(const ParameterInfo& type)
         if (listed(base, std::begin(characterTypes), std::end(characterTypes))) return {"lp", "String"};
         if (base == "void" || base == "VOID") return {"lp", "Void"};
         // A pointer to an LP... typedef is named for what that one points to (LPOLEOBJECT * lpOleObject).
-        if (base.size() > 2 && base.compare(0, 2, "LP") == 0 && isHandleName("H" + base)) return {"lp", readableName(pointeeOfPointerName(base))};
+        if (base.compare(0, 2, "LP") == 0 && inCapitals(base, 2)) return {"lp", readableName(pointeeOfPointerName(base))};
         return {"lp", readableName(base)};
     }
     for (const FixedName& fixed : fixedNames) {
@@ -397,19 +400,10 @@ std::vector<ParameterSlot> slotsOf(const ParameterInfo& parameter)
     return slots;
 }
 
-bool isMetadataPlaceholder(const std::string& name)
-{
-    const std::string head = metadataPlaceholder;
-    return name.size() > head.size() && name.compare(0, head.size(), head) == 0 &&
-           std::all_of(name.begin() + static_cast<long>(head.size()), name.end(), isDigit);
-}
-
 constexpr const char* severalElsewhere = "several definitions, none of them in the exporting DLL";
 constexpr const char* otherCount = "another number of parameters";
 constexpr const char* otherSlots = "other 32-bit slots";
 
-// The definition of a source that the function's parameters may take names from: the one of the
-// exporting DLL, else the one other there is; null (counted why) when none fits.
 // Why a definition's names do not fit the function; null when they do.
 const char* misfit(const SourceDefinition& definition, const FunctionToName& function)
 {
@@ -421,6 +415,8 @@ const char* misfit(const SourceDefinition& definition, const FunctionToName& fun
     return nullptr;
 }
 
+// The definition of a source that the function's parameters may take names from; null (counted
+// why) when none fits.
 const SourceDefinition* chosenDefinition(const SourceDefinitions* source, const char* sourceName, const FunctionToName& function,
                                          ParameterNaming& naming)
 {
@@ -608,7 +604,7 @@ std::string nameParameters(const FunctionToName& function, const ParameterNameSo
             name = parameter.name;
             source = function.declaredByMetadata ? NameSource::SdkMetadata : NameSource::Prototype;
             if (function.declaredByMetadata) ++naming.ofMetadataFunctions;
-        } else if (metadata && isDialectName(metadata->parameters[i].name) && !isMetadataPlaceholder(metadata->parameters[i].name)) {
+        } else if (metadata && isDialectName(metadata->parameters[i].name) && !isPlaceholderName(metadata->parameters[i].name)) {
             name = metadata->parameters[i].name;
             source = NameSource::SdkMetadata;
         } else if (wine && isDialectName(wine->parameters[i].name)) {
