@@ -125,13 +125,13 @@ std::vector<KeywordRename> keywordMembersOf(const std::vector<DataLine>& typeLin
     return renames;
 }
 
-// The types left out for a keyword name, with the name their members now use ("" where none).
+// The types left out for a keyword name, with the name their members now use.
 std::vector<KeywordRename> keywordTypeRenames(const CaseCollisions& keywordTypes)
 {
     std::vector<KeywordRename> renames;
     for (const CaseChoice& choice : keywordTypes.choices) {
         const std::string other = choice.alsoListedAs.substr(0, choice.alsoListedAs.find(','));
-        renames.push_back({choice.dropped, choice.dropped, other.empty() ? "(left out)" : other});
+        renames.push_back({choice.dropped, choice.dropped, other.empty() ? "(its fields written in place)" : other});
     }
     return renames;
 }

@@ -646,6 +646,8 @@ ParameterNaming nameApiParameters(std::vector<DataLine>& lines, const std::vecto
         const std::size_t library = definition.find(',');
         const std::size_t alias = library == std::string::npos ? library : definition.find(',', library + 1);
         if (alias == std::string::npos) continue;
+        // A path that gives no C parameters for a line with parameters keeps the line as it is.
+        if (functions[i].parameters.empty() && alias + 1 < definition.size()) continue;
         definition = definition.substr(0, alias + 1) + nameParameters(functions[i], sources, naming);
     }
     return naming;
