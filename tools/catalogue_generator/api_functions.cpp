@@ -222,6 +222,14 @@ bool isMarshallingHelper(const std::string& name)
     return std::any_of(std::begin(helperSuffixes), std::end(helperSuffixes), [&](const char* tail) { return endsWith(name, tail); });
 }
 
+// Whether a parameter's declaration is its name alone ("HANDLE,THREADINFOCLASS" in a unit without
+// THREADINFOCLASS): the parser recovers by taking the word for the name of an int.
+bool writesNameAlone(CXCursor argument, const std::string& name)
+{
+    const std::vector<SourceToken> tokens = cursorTokens(clang_Cursor_getTranslationUnit(argument), argument);
+    return tokens.size() == 1 && tokens.front().spelling == name;
+}
+
 }  // namespace
 
 FunctionCandidate describeFunction(CXCursor cursor, const std::string& name)
@@ -255,6 +263,13 @@ FunctionCandidate describeFunction(CXCursor cursor, const std::string& name)
         }
         ParameterInfo parameter = parameterTypeOf(clang_getCursorType(argument));
         parameter.name = cursorSpelling(argument);
+        if (!parameter.name.empty() && writesNameAlone(argument, parameter.name)) {
+            // A type the unit lacks, read as the name of an int: the parameter is unnamed, of that type.
+            const ParameterInfo written = parameterOfTypeText(parameter.name);
+            parameter.typeText = written.typeText;
+            if (written.valueClass != ValueClass::Unknown) parameter.valueClass = written.valueClass;
+            parameter.name.clear();
+        }
         parameter.slotCount = static_cast<int>(slots.size());
         const std::string placeholder = parameter.name.empty() ? "p" + std::to_string(i + 1) : parameter.name;
         for (const Slot& slot : slots) {

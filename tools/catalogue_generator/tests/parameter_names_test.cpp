@@ -82,7 +82,9 @@ TEST(ParameterNames, ThePrototypesNamesElseNamesReadFromTheTypes)
         "BOOL WINAPI Kinds(HWND, HINSTANCE, HANDLE, LPCSTR, void *, DWORD, BOOL, float, double, LONGLONG, WPARAM, LPARAM, GpUnit,\n"
         "                  GpBitmap **, const WCHAR *);\n"
         "BOOL WINAPI ByValue(POINT, POINT);\n"
-        "BOOL WINAPI Named(HWND hwndOwner, UINT uFlags, DWORD);\n");
+        "BOOL WINAPI Named(HWND hwndOwner, UINT uFlags, DWORD);\n"
+        // A type the unit lacks: the parser takes the word for the name of an int.
+        "BOOL WINAPI LacksAType(HANDLE, THREADINFOCLASS, HCRYPTXML);\n");
     const std::map<std::string, std::string> lines = namedLines(fixture);
     const std::pair<const char*, const char*> expected[] = {
         {"GetOpenFileName", "x,A,lpOpenFileName.l"},  // the A form's suffix dropped
@@ -92,6 +94,7 @@ TEST(ParameterNames, ThePrototypesNamesElseNamesReadFromTheTypes)
                   "llValue_lo.l,llValue_hi.l,wParam.l,lParam.l,nGpUnit.l,lpGpBitmap.l,lpString2.l"},
         {"ByValue", "x,,point_x.l,point_y.l,point2_x.l,point2_y.l"},
         {"Named", "x,,hwndOwner.l,uFlags.l,dwValue.l"},
+        {"LacksAType", "x,,hHandle.l,nThreadInfoClass.l,hCryptXml.l"},
     };
     for (const auto& [name, definition] : expected) {
         const auto found = lines.find(name);
