@@ -180,19 +180,11 @@ bool structureSlots(CXType record, const std::string& name, std::vector<Slot>& s
 bool parameterSlots(CXType declared, const std::string& name, std::vector<Slot>& slots)
 {
     const CXType type = clang_getCanonicalType(declared);
-    switch (type.kind) {
-    case CXType_Pointer:
-    case CXType_LValueReference:
-    case CXType_RValueReference:
-    case CXType_BlockPointer:
-    case CXType_ConstantArray:
-    case CXType_IncompleteArray:
-    case CXType_VariableArray:
-    case CXType_FunctionProto:
-    case CXType_FunctionNoProto:
-    case CXType_Enum:
+    if (isAddressKind(type.kind) || type.kind == CXType_Enum) {
         slots.push_back({name, "l", stackSlotBytes});
         return true;
+    }
+    switch (type.kind) {
     case CXType_Float:
         slots.push_back({name, "SINGLE", stackSlotBytes});
         return true;

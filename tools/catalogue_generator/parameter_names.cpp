@@ -470,18 +470,11 @@ ParameterInfo parameterTypeOf(CXType declared)
     info.typeText = takeString(clang_getTypeSpelling(declared));
     CXType type = clang_getCanonicalType(declared);
     info.byteSize = std::max(0LL, clang_Type_getSizeOf(type));
-    switch (type.kind) {
-    case CXType_Pointer:
-    case CXType_LValueReference:
-    case CXType_RValueReference:
-    case CXType_BlockPointer:
-    case CXType_ConstantArray:
-    case CXType_IncompleteArray:
-    case CXType_VariableArray:
-    case CXType_FunctionProto:
-    case CXType_FunctionNoProto:
+    if (isAddressKind(type.kind)) {
         info.valueClass = ValueClass::Pointer;
-        break;
+        return info;
+    }
+    switch (type.kind) {
     case CXType_Bool: info.valueClass = ValueClass::Boolean; break;
     case CXType_Float:
     case CXType_Double:

@@ -12,6 +12,24 @@ CXVisitorResult addField(CXCursor field, CXClientData data)
 
 }  // namespace
 
+bool isAddressKind(CXTypeKind kind)
+{
+    switch (kind) {
+    case CXType_Pointer:
+    case CXType_LValueReference:
+    case CXType_RValueReference:
+    case CXType_BlockPointer:
+    case CXType_ConstantArray:
+    case CXType_IncompleteArray:
+    case CXType_VariableArray:
+    case CXType_FunctionProto:
+    case CXType_FunctionNoProto:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isIntegerKind(CXTypeKind kind)
 {
     switch (kind) {

@@ -8,6 +8,8 @@
 
 // The integer kinds of C, enums not included.
 bool isIntegerKind(CXTypeKind kind);
+// The kinds passed as an address: pointers, references, arrays and functions.
+bool isAddressKind(CXTypeKind kind);
 
 // The fields of a record in order; for a union only its largest alternative (the first of equal
 // ones), which stands for the whole union.
