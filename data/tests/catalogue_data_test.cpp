@@ -376,7 +376,8 @@ TEST(CatalogueData, AnArrayOfUnspecifiedSizeIsOneElement)
 // (PRINTER_OPTION_NO_CACHE, whose enum lost its values in MinGW-w64's winspool.h; Wine's
 // CRED_MAX_CREDENTIAL_BLOB_SIZE, written 5 * CRED_MAX_BLOB_SIZE, in decimal), Wine's layout
 // (PROPSHEETPAGE's newest version), MinGW-w64's C++ layout (MIB_IPDESTROW), the reviewed list
-// (MCN_GETDAYSTATE); MinGW-w64's where the metadata agrees with it or cannot decide.
+// (MCN_GETDAYSTATE; LINEFORWARD of the newest TAPI); MinGW-w64's where the metadata agrees with it
+// or cannot decide.
 TEST(CatalogueData, ValuesDecidedByTwoWitnesses)
 {
     for (const std::string line : {"PRINTER_OPTION_NO_CACHE|1", "PRINTER_OPTION_CACHE|2", "CRED_MAX_CREDENTIAL_BLOB_SIZE|2560",
@@ -395,6 +396,10 @@ TEST(CatalogueData, ValuesDecidedByTwoWitnesses)
              // Another name of the structure, which the metadata lacks, follows it.
              "PROPSHEETPAGEA_LATEST|dwSize.l,dwFlags.l,hInstance.l,pszTemplate.l,hIcon.l,pszTitle.l,pfnDlgProc.l,lParam.l,"
              "pfnCallback.l,pcRefParent.l,pszHeaderTitle.l,pszHeaderSubTitle.l,hActCtx.l,hbmHeader.l",
+             // The newest TAPI's, which the reviewed list keeps where the metadata and Wine have TAPI 2's.
+             "LINEFORWARD|dwForwardMode.l,dwCallerAddressSize.l,dwCallerAddressOffset.l,dwDestCountryCode.l,dwDestAddressSize.l,"
+             "dwDestAddressOffset.l,dwCallerAddressType.l,dwDestAddressType.l",
+             "LINEFORWARDLIST|dwTotalSize.l,dwNumEntries.l,ForwardList(0 TO 0).LINEFORWARD",
              // Version 3 is what MinGW-w64 and Wine both declare.
              "PROPSHEETPAGEA_V3|dwSize.l,dwFlags.l,hInstance.l,pszTemplate.l,hIcon.l,pszTitle.l,pfnDlgProc.l,lParam.l,"
              "pfnCallback.l,pcRefParent.l,pszHeaderTitle.l,pszHeaderSubTitle.l,hActCtx.l",
