@@ -81,7 +81,7 @@ if(DEFINED VIEWER_WINE_SOURCE_DIR AND DEFINED VIEWER_WINE_SOURCE_DEFAULT AND
    VIEWER_WINE_SOURCE_DIR STREQUAL VIEWER_WINE_SOURCE_DEFAULT)
   set_property(CACHE VIEWER_WINE_SOURCE_DIR PROPERTY VALUE "${default_wine_source}")
 endif()
-set(VIEWER_WINE_SOURCE_DIR "${default_wine_source}" CACHE PATH "Wine's source folder (dlls/ with its C and .spec files): Wine's own definitions of its DLLs' functions name the parameters that the headers leave unnamed (empty: none)")
+set(VIEWER_WINE_SOURCE_DIR "${default_wine_source}" CACHE PATH "Wine's source folder (dlls/ with its C files and export lists): Wine's own definitions of its DLLs' functions name the parameters that the headers leave unnamed (empty: none)")
 set(VIEWER_WINE_SOURCE_DEFAULT "${default_wine_source}" CACHE INTERNAL "The default VIEWER_WINE_SOURCE_DIR had at the last configure")
 set(VIEWER_SDK_METADATA_DIR "${CMAKE_SOURCE_DIR}/external/windows-sdk-metadata" CACHE PATH "The extract of the Windows SDK metadata (constants.txt, types.txt, functions.txt, plain or .gz): where the two header sets differ, its value decides; it adds the functions that no header declares and gives the SDK's parameter names (may be absent)")
 

@@ -30,7 +30,7 @@ if [ ${#missing[@]} -ne 0 ]; then
 fi
 
 # Wine's source of the installed version, for the parameter names of its DLLs' own definitions:
-# only the C and .spec files of dlls/ (no tests), unpacked once into /usr/src/wine-source-VERSION, which the
+# only the C files and the export lists of dlls/ (no tests), unpacked once into /usr/src/wine-source-VERSION, which the
 # build takes by default (VIEWER_WINE_SOURCE_DIR). The source package comes from the deb-src form
 # of the system's own apt sources, through an apt state of its own, so the system's apt setup and
 # package lists stay as they are; only the upstream tarball is fetched, checked against the hash
@@ -41,7 +41,7 @@ wine_source="/usr/src/wine-source-$wine_version"
 wine_patterns=("*/dlls/*.c" "*/dlls/*.spec")
 [ "$(cat "$wine_source/.unpacked" 2>/dev/null)" = "${wine_patterns[*]}" ] && exit 0
 
-echo "Unpacking the C and .spec files of Wine $wine_version's DLLs into $wine_source"
+echo "Unpacking the C files and export lists of Wine $wine_version's DLLs into $wine_source"
 apt_work=$(mktemp -d)
 trap 'rm -rf "$apt_work"' EXIT
 mkdir -p "$apt_work/sources.list.d" "$apt_work/lists/partial" "$apt_work/cache" "$apt_work/download"

@@ -4,7 +4,7 @@
 #   shared-catalogue.sh SHARED_DIR MINGW_ROOT LLVM_ROOT CLANG_RESOURCE_DIR SYSTEM_DLLS_DIR WINE_INCLUDE_DIR
 #                       WINE_SOURCE_DIR SDK_METADATA_DIR APP_DIR SUMMARY_FILE DATA_FILE...
 # The generator is built there too. It runs again only when a header, an import library, a DLL of
-# SYSTEM_DLLS_DIR, a header of WINE_INCLUDE_DIR, a C or .spec file of WINE_SOURCE_DIR/dlls, a file
+# SYSTEM_DLLS_DIR, a header of WINE_INCLUDE_DIR, a C file or export list of WINE_SOURCE_DIR/dlls, a file
 # of SDK_METADATA_DIR (these four may be absent or empty), the reviewed list beside the
 # generator's sources or the generator itself differs from its last run (names, sizes and times of
 # the files themselves, not of the links Debian's include folder is made of, so an older file put

@@ -40,10 +40,10 @@ constexpr std::string_view builtinTypeWords[] = {"void",   "char",     "short", 
 constexpr const char* sourceFolder = "dlls";
 constexpr const char* testFolder = "tests";
 constexpr const char* sourceExtension = ".c";
-constexpr const char* specExtension = ".spec";
+constexpr const char* exportListExtension = ".spec";  // a DLL's export list
 constexpr std::string_view otherMachineSuffixes[] = {"_arm", "_arm64", "_x86_64", "_aarch64"};
-constexpr std::string_view specStdcall = "stdcall";
-// The names a .spec's -arch list gives 32-bit x86 by; a '!' before one leaves it out.
+constexpr std::string_view stdcallExport = "stdcall";
+// The names an export list's -arch flag gives 32-bit x86 by; a '!' before one leaves it out.
 constexpr std::string_view x86ArchNames[] = {"i386", "win32"};
 
 template <std::size_t N>
@@ -379,7 +379,7 @@ std::string_view nextWord(std::string_view line, std::size_t& at)
     return line.substr(start, at - start);
 }
 
-// Whether a .spec flag keeps the export out of 32-bit x86's DLL: -arch=win64, -arch=!i386, -noname.
+// Whether an export list's flag keeps the export out of 32-bit x86's DLL: -arch=win64, -arch=!i386, -noname.
 bool leavesOutX86(std::string_view flag)
 {
     if (flag == "-noname") return true;
@@ -409,18 +409,18 @@ bool isIdentifier(std::string_view word)
 
 }  // namespace
 
-std::vector<SpecAlias> specAliases(std::string_view spec)
+std::vector<ExportAlias> exportAliases(std::string_view exportList)
 {
-    std::vector<SpecAlias> aliases;
-    for (std::size_t lineStart = 0; lineStart < spec.size();) {
-        std::size_t lineEnd = spec.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = spec.size();
-        std::string_view line = spec.substr(lineStart, lineEnd - lineStart);
+    std::vector<ExportAlias> aliases;
+    for (std::size_t lineStart = 0; lineStart < exportList.size();) {
+        std::size_t lineEnd = exportList.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = exportList.size();
+        std::string_view line = exportList.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
         line = line.substr(0, line.find('#'));
         std::size_t at = 0;
         nextWord(line, at);  // the ordinal, or @
-        if (nextWord(line, at) != specStdcall) continue;
+        if (nextWord(line, at) != stdcallExport) continue;
         bool leftOut = false;
         std::size_t nameStart = at;
         for (std::string_view word = nextWord(line, at); startsWith(word, "-"); word = nextWord(line, at)) {
@@ -434,7 +434,7 @@ std::vector<SpecAlias> specAliases(std::string_view spec)
         const std::string_view exportName = nextWord(line.substr(0, open), nameAt);
         std::size_t targetAt = close + 1;
         std::string_view target = nextWord(line, targetAt);
-        SpecAlias alias;
+        ExportAlias alias;
         const std::size_t dot = target.find('.');
         if (dot != std::string_view::npos) {
             for (const char c : target.substr(0, dot)) alias.targetLibrary += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -552,18 +552,18 @@ std::string readText(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The exports of each DLL's .spec that take the parameters of the function they name; added after
+// The exports of each DLL's export list that take the parameters of the function they name; added after
 // every C file is read, so an alias never names another alias.
-void addSpecAliases(const fs::path& root, const std::vector<std::string>& specs, SourceDefinitions& definitions,
+void addExportAliases(const fs::path& root, const std::vector<std::string>& exportLists, SourceDefinitions& definitions,
                     WineDefinitionsReport& report)
 {
     std::vector<std::pair<std::string, SourceDefinition>> added;
     std::set<std::pair<std::string, std::string>> aliased;  // export name and library
-    for (const std::string& spec : specs) {
-        const std::string library = libraryOfSourceFile(spec);
+    for (const std::string& exportList : exportLists) {
+        const std::string library = libraryOfSourceFile(exportList);
         if (library.empty()) continue;
-        ++report.specFilesRead;
-        for (const SpecAlias& alias : specAliases(readText(root / spec))) {
+        ++report.exportListsRead;
+        for (const ExportAlias& alias : exportAliases(readText(root / exportList))) {
             const auto own = definitions.find(alias.exportName);
             if ((own != definitions.end() &&
                  std::any_of(own->second.begin(), own->second.end(), [&](const SourceDefinition& d) { return d.library == library; })) ||
@@ -577,7 +577,7 @@ void addSpecAliases(const fs::path& root, const std::vector<std::string>& specs,
             }
             const std::string& targetLibrary = alias.targetLibrary.empty() ? library : alias.targetLibrary;
             const std::vector<SourceDefinition>& candidates = target->second;
-            // Of several in that DLL (twins for other machines), the first with the .spec's count.
+            // Of several in that DLL (twins for other machines), the first with the export list's count.
             auto inTargetLibrary = std::find_if(candidates.begin(), candidates.end(), [&](const SourceDefinition& d) {
                 return d.library == targetLibrary && d.parameters.size() == alias.argumentCount;
             });
@@ -611,22 +611,22 @@ SourceDefinitions readWineDefinitions(const std::string& sourceDir, WineDefiniti
     report.read = true;
 
     std::vector<std::string> files;
-    std::vector<std::string> specs;
+    std::vector<std::string> exportLists;
     for (auto entry = fs::recursive_directory_iterator(root / sourceFolder, error); !error && entry != fs::recursive_directory_iterator();
          entry.increment(error)) {
         if (entry->is_directory() && entry->path().filename() == testFolder) {
             entry.disable_recursion_pending();
         } else if (entry->is_regular_file() && entry->path().extension() == sourceExtension) {
             files.push_back(fs::relative(entry->path(), root).generic_string());
-        } else if (entry->is_regular_file() && entry->path().extension() == specExtension) {
-            specs.push_back(fs::relative(entry->path(), root).generic_string());
+        } else if (entry->is_regular_file() && entry->path().extension() == exportListExtension) {
+            exportLists.push_back(fs::relative(entry->path(), root).generic_string());
         }
     }
     // By path, the files for other machines than 32-bit x86 last, so that a twin for x86 comes first.
     std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
         return std::make_pair(isForOtherMachines(a), a) < std::make_pair(isForOtherMachines(b), b);
     });
-    std::sort(specs.begin(), specs.end());
+    std::sort(exportLists.begin(), exportLists.end());
 
     for (const std::string& file : files) {
         const std::string content = readText(root / file);
@@ -645,7 +645,7 @@ SourceDefinitions readWineDefinitions(const std::string& sourceDir, WineDefiniti
             definitions[found.name].push_back({library, file, std::move(found.parameters)});
         }
     }
-    addSpecAliases(root, specs, definitions, report);
+    addExportAliases(root, exportLists, definitions, report);
     report.functionNames = static_cast<int>(definitions.size());
     for (const auto& [name, found] : definitions) {
         if (std::any_of(found.begin(), found.end(), [&](const SourceDefinition& d) { return d.library != found.front().library; })) {
@@ -667,7 +667,7 @@ std::string wineDefinitionsSummary(const WineDefinitionsReport& report, const st
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", report.seconds);
     out << "Wine's definitions (" << report.folder << "/dlls, tests/ left out): " << report.filesRead << " C files ("
-        << report.bytesRead / (1024 * 1024) << " MB) and " << report.specFilesRead << " .spec files in " << seconds << " s: "
+        << report.bytesRead / (1024 * 1024) << " MB) and " << report.exportListsRead << " export lists in " << seconds << " s: "
         << report.functionNames << " function names (" << report.namesInSeveralLibraries << " defined in more than one DLL), "
         << report.definitions << " definitions in the C files with " << report.parameters << " parameters, "
         << report.unnamedParameters << " of them unnamed\n";
@@ -675,11 +675,11 @@ std::string wineDefinitionsSummary(const WineDefinitionsReport& report, const st
            "parameter list a body follows, its library the folder under dlls/; every #if branch is read but those a "
            "literal 0 rules out. Not definitions: "
         << report.prototypes << " prototypes, " << report.fileLocal << " static, " << report.variadic << " variadic\n";
-    out << "  Exports of the .spec files that name the function implementing them (in the DLL, "
+    out << "  Exports of the export lists that name the function implementing them (in the DLL, "
            "one it imports, or a forward to another DLL) and that no C file of their DLL's folder defines: "
         << report.aliasesAdded << " definitions added with that function's parameters; " << report.aliasesWithoutDefinition
         << " name a function without a definition, " << report.aliasesOfAnotherCount
-        << " one whose parameters are not the .spec's arguments\n";
+        << " one whose parameters are not the export list's arguments\n";
     std::vector<std::pair<std::string, int>> libraries(report.definitionsPerLibrary.begin(), report.definitionsPerLibrary.end());
     std::stable_sort(libraries.begin(), libraries.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     constexpr std::size_t librariesPerLine = 10;

@@ -70,7 +70,7 @@ TEST(WineDefinitions, TheHardCasesOfWinesSources)
          "#ifdef __i386__\nDWORD WINAPI Twin(DWORD x) {}\n#else\nDWORD WINAPI Twin(DWORD x, DWORD y) {}\n#endif\n",
          {"Enabled(int|b)", "Kept(int|c)", "Twin(DWORD|x)", "Twin(DWORD|x, DWORD|y)"}},
         {"variadic and file-local are none",
-         "INT WINAPIV wsprintfA(LPSTR buffer, LPCSTR spec, ...) {}\nstatic BOOL CALLBACK enum_proc(HWND hwnd, LPARAM lp) {}\n"
+         "INT WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...) {}\nstatic BOOL CALLBACK enum_proc(HWND hwnd, LPARAM lp) {}\n"
          "static inline\nHRESULT WINAPI Inline_QueryInterface(IUnknown *iface) {}\nBOOL WINAPI Exported(HWND hwnd) {}\n",
          {"Exported(HWND|hwnd)"}},
         {"literals, directives and function pointer variables hide nothing",
@@ -111,9 +111,9 @@ TEST(WineDefinitions, LibraryOfTheFoldersUnderDlls)
     EXPECT_EQ(libraryOfSourceFile("dlls/loose.c"), "");
 }
 
-TEST(WineDefinitions, SpecExportsThatNameTheirFunction)
+TEST(WineDefinitions, ExportListEntriesThatNameTheirFunction)
 {
-    const std::vector<SpecAlias> aliases = specAliases(
+    const std::vector<ExportAlias> aliases = exportAliases(
         "# user32's exports\n"
         "@ stdcall TrackPopupMenuEx(long long long long long ptr) NtUserTrackPopupMenuEx\n"
         "@ stdcall HeapAlloc(long long long) NTDLL.RtlAllocateHeap # a forward\n"
@@ -128,7 +128,7 @@ TEST(WineDefinitions, SpecExportsThatNameTheirFunction)
         "@ cdecl CdeclAlias(ptr) other_cdecl\n"
         "@ stub Unimplemented\n");
     std::vector<std::string> found;
-    for (const SpecAlias& alias : aliases) {
+    for (const ExportAlias& alias : aliases) {
         found.push_back(alias.exportName + " " + alias.targetLibrary + "." + alias.target + " " + std::to_string(alias.argumentCount));
     }
     EXPECT_EQ(found, (std::vector<std::string>{"TrackPopupMenuEx .NtUserTrackPopupMenuEx 6", "HeapAlloc ntdll.RtlAllocateHeap 3",
@@ -136,7 +136,7 @@ TEST(WineDefinitions, SpecExportsThatNameTheirFunction)
 }
 
 // A source folder in Wine's layout: two DLLs that define one name, a test program, a header, a
-// file outside dlls/, twins for several machines, and .spec exports that name their function (a
+// file outside dlls/, twins for several machines, and export list entries that name their function (a
 // forward, one in another DLL, one without a definition, one of another parameter count, one of
 // twins).
 class WineSourceFolder : public ::testing::Test {
@@ -183,7 +183,7 @@ TEST_F(WineSourceFolder, EveryDefinitionOfDllsByNameWithItsLibraryAndFile)
     EXPECT_EQ(report.definitions, 10);
     EXPECT_EQ(report.definitionsPerLibrary, (std::map<std::string, int>{
                                                 {"kernel32", 2}, {"kernelbase", 1}, {"ntdll", 5}, {"win32u", 1}, {"winspool.drv", 1}}));
-    EXPECT_EQ(report.specFilesRead, 3);
+    EXPECT_EQ(report.exportListsRead, 3);
     EXPECT_EQ(report.aliasesAdded, 3);
     EXPECT_EQ(report.aliasesWithoutDefinition, 1);
     EXPECT_EQ(report.aliasesOfAnotherCount, 1);
@@ -208,7 +208,7 @@ TEST_F(WineSourceFolder, EveryDefinitionOfDllsByNameWithItsLibraryAndFile)
     ASSERT_EQ(definitions.at("TrackThing").size(), 1u);
     EXPECT_EQ(definitions.at("TrackThing")[0].library, "user32");
     EXPECT_EQ(definitions.at("TrackThing")[0].file, "dlls/win32u/menu.c");
-    // The twin for x86 first; of an alias's twins, one with the .spec's count.
+    // The twin for x86 first; of an alias's twins, one with the export list's count.
     const std::vector<SourceDefinition>& twin = definitions.at("NtTwin");
     ASSERT_EQ(twin.size(), 2u);
     EXPECT_EQ(twin[0].file, "dlls/ntdll/signal_i386.c");
