@@ -50,15 +50,6 @@ CaseCollisions chooseSpellings(std::vector<DataLine>& lines, std::map<std::strin
     return result;
 }
 
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1) parts.push_back(text.substr(start, end - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 struct Member {
     std::string name;  // with its range
     std::string code;
@@ -67,8 +58,8 @@ struct Member {
 
 std::optional<std::vector<Member>> membersOf(const DataLine& line)
 {
-    const std::vector<std::string> fields = split(line.definition, ',');
-    const std::vector<std::string> designators = split(line.designators, ',');
+    const std::vector<std::string> fields = splitFields(line.definition, ',');
+    const std::vector<std::string> designators = splitFields(line.designators, ',');
     if (fields.size() != designators.size()) return std::nullopt;
     std::vector<Member> members;
     for (std::size_t i = 0; i < fields.size(); ++i) {

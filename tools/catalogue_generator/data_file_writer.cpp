@@ -33,6 +33,15 @@ std::string caselessName(std::string name)
     return name;
 }
 
+std::vector<std::string> splitFields(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1) parts.push_back(text.substr(start, end - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
 void addCounts(LeftOutCounts& into, const LeftOutCounts& from)
 {
     for (const auto& [reason, count] : from) into[reason] += count;

@@ -35,6 +35,9 @@ struct DataLine {
 // A name as the viewer compares names: a to z upper-cased, every other byte as it is.
 std::string caselessName(std::string name);
 
+// The parts of a text between separators ("a,,b" gives a, an empty part and b).
+std::vector<std::string> splitFields(const std::string& text, char separator);
+
 // Orders by name compared without regard to ASCII case (exact order breaks ties) and keeps the
 // first of several lines with the same name; returns how many were dropped as repeats.
 int sortAndKeepFirst(std::vector<DataLine>& lines);

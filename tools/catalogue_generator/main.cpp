@@ -103,11 +103,19 @@ const std::set<std::string>* exportNamesOf(SystemDlls& dlls, const std::string& 
     return known->second ? &*known->second : nullptr;
 }
 
-// Each name left out for its letter case counts, and each type left out for naming one.
-void countCaseDrops(const CaseCollisions& collisions, LeftOutCounts& leftOut)
+// Each name left out (for its letter case, or as a keyword) counts, and each type left out for naming one.
+void countDrops(const CaseCollisions& collisions, const char* dropReason, LeftOutCounts& leftOut)
 {
-    for (std::size_t i = 0; i < collisions.choices.size(); ++i) countLeftOut(leftOut, caseReason);
+    for (std::size_t i = 0; i < collisions.choices.size(); ++i) countLeftOut(leftOut, dropReason);
     for (const auto& [name, reason] : collisions.typesLeftOut) countLeftOut(leftOut, reason);
+}
+
+// The functions another source adds, after those of the first header set.
+void appendApis(ApiResult& apis, const ApiResult& added)
+{
+    apis.lines.insert(apis.lines.end(), added.lines.begin(), added.lines.end());
+    apis.lineFunctions.insert(apis.lineFunctions.end(), added.lineFunctions.begin(), added.lineFunctions.end());
+    for (const auto& [library, count] : added.functionsPerLibrary) apis.functionsPerLibrary[library] += count;
 }
 
 // The members of the listed types renamed for a keyword name, with their type.
@@ -265,10 +273,7 @@ int main(int argc, char** argv)
                                     &constants.lines, &typeResult.lines, &types};
         SecondSetUnits units = secondUnits.get();
         second = secondSetReport(options.secondIncludeDir, units, first);
-        const ApiResult& added = second->functions.apis;
-        apis.lines.insert(apis.lines.end(), added.lines.begin(), added.lines.end());
-        apis.lineFunctions.insert(apis.lineFunctions.end(), added.lineFunctions.begin(), added.lineFunctions.end());
-        for (const auto& [library, count] : added.functionsPerLibrary) apis.functionsPerLibrary[library] += count;
+        appendApis(apis, second->functions.apis);
         secondDeclarations = declarationsOfUnits(units.jobs);
     }
     std::optional<SdkOnlyFunctions> sdkOnly;
@@ -286,10 +291,7 @@ int main(int argc, char** argv)
             sdkOnly = sdkOnlyFunctions(sdkFunctions, unreadLines, names, exports);
             sdkDefinitions = sdkSourceDefinitions(sdkFunctions);
             haveSdkDefinitions = true;
-            const ApiResult& added = sdkOnly->apis;
-            apis.lines.insert(apis.lines.end(), added.lines.begin(), added.lines.end());
-            apis.lineFunctions.insert(apis.lineFunctions.end(), added.lineFunctions.begin(), added.lineFunctions.end());
-            for (const auto& [library, count] : added.functionsPerLibrary) apis.functionsPerLibrary[library] += count;
+            appendApis(apis, sdkOnly->apis);
         }
     }
     // Wine's own parameter names, for the functions whose prototypes name none.
@@ -310,12 +312,11 @@ int main(int argc, char** argv)
     const CaseCollisions apiCase = keepOnePerCaselessName(apis.lines);
     const CaseCollisions typeCase = keepOneTypePerCaselessName(typeResult.lines);
     const CaseCollisions keywordTypes = leaveOutTypesNamedAsKeywords(typeResult.lines, isDialectKeyword);
-    for (std::size_t i = 0; i < keywordTypes.choices.size(); ++i) countLeftOut(typeResult.leftOut, keywordTypeReason);
-    for (const auto& [name, reason] : keywordTypes.typesLeftOut) countLeftOut(typeResult.leftOut, reason);
+    countDrops(keywordTypes, keywordTypeReason, typeResult.leftOut);
     const CaseCollisions constantCase = keepOnePerCaselessName(constants.lines);
-    countCaseDrops(apiCase, apis.leftOut);
-    countCaseDrops(typeCase, typeResult.leftOut);
-    countCaseDrops(constantCase, constants.leftOut);
+    countDrops(apiCase, caseReason, apis.leftOut);
+    countDrops(typeCase, caseReason, typeResult.leftOut);
+    countDrops(constantCase, caseReason, constants.leftOut);
     const int apiRepeats = sortAndKeepFirst(apis.lines);
     const int typeRepeats = sortAndKeepFirst(typeResult.lines);
     const int constantRepeats = sortAndKeepFirst(constants.lines);

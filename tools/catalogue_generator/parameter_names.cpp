@@ -46,12 +46,6 @@ constexpr const char* typeNameWords =
     "Table Tag Target Task Text Thread Time Timer Tip Token Tool Topic Track Transform Tree Type Unicode Unknown User "
     "Value Values Variable Variant Ver Version Video View Virtual Volume Wait Wave Win Window Wnd Word World Xform Zone";
 
-std::string upper(std::string text)
-{
-    for (char& c : text) c = asciiUpper(c);
-    return text;
-}
-
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
@@ -77,7 +71,7 @@ const WordTable& wordTable()
         std::istringstream in(typeNameWords);
         for (std::string word; in >> word;) {
             words.longest = std::max(words.longest, word.size());
-            words.spellingOf.emplace(upper(word), word);
+            words.spellingOf.emplace(caselessName(word), word);
         }
         return words;
     }();
@@ -174,7 +168,7 @@ std::string readableName(const std::string& name, int* uncoveredLetters = nullpt
             } else if (isLetter(name[i])) {
                 std::size_t end = i;
                 while (end < name.size() && isLetter(name[end])) ++end;
-                WordSplit split = splitLetters(upper(name.substr(i, end - i)));
+                WordSplit split = splitLetters(caselessName(name.substr(i, end - i)));
                 uncovered += split.uncoveredLetters;
                 words.insert(words.end(), split.words.begin(), split.words.end());
                 i = end;

@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "common/ascii_upper.h"
 #include "tools/catalogue_generator/second_header_set.h"
 
 namespace {
@@ -11,12 +10,6 @@ constexpr const char* aliasAnsi = "A";
 constexpr const char* unnamedParameterPrefix = "p";
 constexpr char wideSuffix = 'W';
 constexpr char ansiSuffix = 'A';
-
-std::string upperCased(std::string text)
-{
-    for (char& c : text) c = asciiUpper(c);
-    return text;
-}
 
 std::string symbolOf(const std::string& name, std::int32_t byteCount) { return "_" + name + "@" + std::to_string(byteCount); }
 
@@ -101,10 +94,10 @@ void setAlias(DataLine& line, const std::string& alias)
 void nameAnsiForms(std::vector<DataLine>& lines, const std::set<std::string>& declaredNames, SdkOnlyFunctions& result)
 {
     std::set<std::string> listed;
-    for (const DataLine& line : lines) listed.insert(upperCased(line.name));
+    for (const DataLine& line : lines) listed.insert(caselessName(line.name));
     for (DataLine& line : lines) {
         if (aliasOf(line) == aliasAnsi) {
-            if (!declaredNames.count(upperCased(line.name))) continue;
+            if (!declaredNames.count(caselessName(line.name))) continue;
             line.name += aliasAnsi;
             setAlias(line, "");
             ++result.keptUnderFullName;
@@ -112,7 +105,7 @@ void nameAnsiForms(std::vector<DataLine>& lines, const std::set<std::string>& de
         }
         if (line.name.size() < 2 || line.name.back() != ansiSuffix) continue;
         const std::string stem = line.name.substr(0, line.name.size() - 1);
-        const std::string upperStem = upperCased(stem);
+        const std::string upperStem = caselessName(stem);
         if (!declaredNames.count(upperStem + wideSuffix) || declaredNames.count(upperStem) || listed.count(upperStem)) continue;
         line.name = stem;
         setAlias(line, aliasAnsi);
@@ -138,8 +131,8 @@ HeaderFunctionNames headerFunctionNames(const std::vector<const HeaderSetDeclara
     HeaderFunctionNames names;
     std::set<std::string> listedNames;
     for (const DataLine& line : listed) {
-        listedNames.insert(upperCased(line.name));
-        listedNames.insert(upperCased(line.name + aliasOf(line)));
+        listedNames.insert(caselessName(line.name));
+        listedNames.insert(caselessName(line.name + aliasOf(line)));
     }
     const auto usable = [](const FunctionCandidate& candidate) {
         return candidate.leftOutReason.empty() || candidate.leftOutReason == notStdcallReason ||
@@ -151,13 +144,13 @@ HeaderFunctionNames headerFunctionNames(const std::vector<const HeaderSetDeclara
         names.declared.merge(declaredFunctionNames(set->functions, set->functionMacros, set->objectMacros));
         macroNames.merge(declaredFunctionNames({}, set->functionMacros, set->objectMacros));
         for (const auto& [name, candidate] : set->functions) {
-            if (usable(candidate) && !listedNames.count(upperCased(name))) unlisted.insert(upperCased(name));
+            if (usable(candidate) && !listedNames.count(caselessName(name))) unlisted.insert(caselessName(name));
         }
     }
     // A name is unlisted only where no set lists it in another form and no set declares it unusably.
     for (const HeaderSetDeclarations* set : sets) {
         for (const auto& [name, candidate] : set->functions) {
-            if (!usable(candidate)) unlisted.erase(upperCased(name));
+            if (!usable(candidate)) unlisted.erase(caselessName(name));
         }
     }
     for (const std::string& name : unlisted) {
@@ -175,7 +168,7 @@ SdkOnlyFunctions sdkOnlyFunctions(const std::vector<SdkFunction>& functions, int
     // Of one name for several DLLs, the first whose own import library proves it, else the first.
     std::map<std::string, const SdkFunction*> chosen;
     for (const SdkFunction& function : functions) {
-        const std::string upperName = upperCased(function.name);
+        const std::string upperName = caselessName(function.name);
         const bool provenAsTheSdkDeclaresIt = exports.bySymbol.count(symbolOf(function.name, function.byteCount)) > 0;
         if (names.declared.count(upperName) && !(names.unlistedPrototypes.count(upperName) && provenAsTheSdkDeclaresIt)) {
             ++result.declaredByHeaders;
@@ -208,7 +201,7 @@ SdkOnlyFunctions sdkOnlyFunctions(const std::vector<SdkFunction>& functions, int
     result.apis = verifyFunctions(candidates, imports);
     for (const DataLine& line : result.apis.lines) {
         const std::string fullName = line.name + aliasOf(line);
-        if (names.declared.count(upperCased(fullName))) result.standingIn.push_back(fullName);
+        if (names.declared.count(caselessName(fullName))) result.standingIn.push_back(fullName);
     }
     nameAnsiForms(result.apis.lines, names.declared, result);
     return result;

@@ -17,25 +17,13 @@ constexpr char codeSeparator = '.';
 constexpr std::size_t functionFieldCount = 5;
 constexpr std::size_t parameterPartCount = 3;
 
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
-
 bool parseParameter(const std::string& text, SdkParameter& parameter)
 {
-    const std::vector<std::string> parts = split(text, partSeparator);
+    const std::vector<std::string> parts = splitFields(text, partSeparator);
     if (parts.size() != parameterPartCount || parts[0].empty() || parts[2].empty()) return false;
     parameter.name = parts[0];
     parameter.typeText = parts[1];
-    for (const std::string& slot : split(parts[2], slotSeparator)) {
+    for (const std::string& slot : splitFields(parts[2], slotSeparator)) {
         const std::size_t dot = slot.rfind(codeSeparator);
         if (dot == std::string::npos || dot + 1 == slot.size()) return false;
         parameter.slots.push_back({slot.substr(0, dot), slot.substr(dot + 1)});
@@ -45,7 +33,7 @@ bool parseParameter(const std::string& text, SdkParameter& parameter)
 
 bool parseFunction(const std::string& line, SdkFunction& function)
 {
-    const std::vector<std::string> fields = split(line, fieldSeparator);
+    const std::vector<std::string> fields = splitFields(line, fieldSeparator);
     if (fields.size() != functionFieldCount || fields[0].empty() || fields[1].empty()) return false;
     function.name = fields[0];
     function.library = fields[1];
@@ -54,7 +42,7 @@ bool parseFunction(const std::string& line, SdkFunction& function)
     function.byteCount = static_cast<std::int32_t>(std::strtol(fields[3].c_str(), &end, 10));
     if (fields[3].empty() || *end) return false;
     if (fields[4].empty()) return true;
-    for (const std::string& text : split(fields[4], parameterSeparator)) {
+    for (const std::string& text : splitFields(fields[4], parameterSeparator)) {
         SdkParameter parameter;
         if (!parseParameter(text, parameter)) return false;
         function.parameters.push_back(std::move(parameter));

@@ -7,7 +7,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "common/ascii_upper.h"
 
 namespace {
 
@@ -20,12 +19,6 @@ constexpr const char* internalSystemCallHeaderNames[] = {"ntuser.h", "ntgdi.h"};
 constexpr const char* ownInterfacePrefixes[] = {"wine_", "__wine_"};
 
 constexpr const char* aliasAnsi = "A";
-
-std::string upperCased(std::string text)
-{
-    for (char& c : text) c = asciiUpper(c);
-    return text;
-}
 
 bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
 
@@ -49,7 +42,7 @@ int keepUnderFullName(std::vector<DataLine>& lines, const std::set<std::string>&
         const std::size_t libraryEnd = line.definition.find(',');
         const std::size_t aliasEnd = line.definition.find(',', libraryEnd + 1);
         if (line.definition.compare(libraryEnd + 1, aliasEnd - libraryEnd - 1, aliasAnsi) != 0) continue;
-        if (!firstSetNames.count(upperCased(line.name))) continue;
+        if (!firstSetNames.count(caselessName(line.name))) continue;
         line.name += aliasAnsi;
         line.definition.erase(libraryEnd + 1, aliasEnd - libraryEnd - 1);
         ++renamed;
@@ -113,19 +106,19 @@ std::set<std::string> declaredFunctionNames(const std::map<std::string, Function
 {
     std::set<std::string> names;
     for (const auto& [name, candidate] : functions) {
-        names.insert(upperCased(name));
+        names.insert(caselessName(name));
         const std::string stem = name.substr(0, name.size() - 1);
         if ((name.back() == 'A' && functions.count(stem + "W")) || (name.back() == 'W' && functions.count(stem + "A"))) {
-            names.insert(upperCased(stem));
+            names.insert(caselessName(stem));
         }
     }
-    for (const FunctionMacro& macro : functionMacros) names.insert(upperCased(macro.name));
+    for (const FunctionMacro& macro : functionMacros) names.insert(caselessName(macro.name));
     // "#define EnumProcesses K32EnumProcesses", "#define MessageBox __MINGW_NAME_AW(MessageBox)"
     for (const MacroDefinition& macro : objectMacros) {
         const bool namesFunction = std::any_of(macro.body.begin(), macro.body.end(), [&](const MacroToken& token) {
             return token.isIdentifier && (token.spelling == macro.name || functions.count(token.spelling));
         });
-        if (namesFunction) names.insert(upperCased(macro.name));
+        if (namesFunction) names.insert(caselessName(macro.name));
     }
     return names;
 }
@@ -144,7 +137,7 @@ SecondSetFunctions secondSetFunctions(const std::vector<UnitJob>& jobs, const st
     for (const auto& [name, candidate] : declared) {
         if (isOwnInterfaceName(name)) {
             ++result.ownInterfaces;
-        } else if (firstSetNames.count(upperCased(name))) {
+        } else if (firstSetNames.count(caselessName(name))) {
             ++result.declaredByFirstSet;
         } else {
             unknownToFirstSet.emplace(name, candidate);
