@@ -5,8 +5,8 @@
 #                       WINE_SOURCE_DIR SDK_METADATA_DIR APP_DIR SUMMARY_FILE DATA_FILE...
 # The generator is built there too. It runs again only when a header, an import library, a DLL of
 # SYSTEM_DLLS_DIR, a header of WINE_INCLUDE_DIR, a C file or export list of WINE_SOURCE_DIR/dlls, a file
-# of SDK_METADATA_DIR (these four may be absent or empty), the reviewed list beside the
-# generator's sources or the generator itself differs from its last run (names, sizes and times of
+# of SDK_METADATA_DIR (these four may be absent or empty), the reviewed list among the
+# generator's rules or the generator itself differs from its last run (names, sizes and times of
 # the files themselves, not of the links Debian's include folder is made of, so an older file put
 # in place counts as well). Presets built at the same time take turns.
 set -euo pipefail
@@ -23,8 +23,8 @@ app_dir=$9
 summary_copy=${10}
 shift 10
 data_files=("$@")
-source_dir=$(cd "$(dirname "$0")/catalogue_generator" && pwd)
-reviewed_values="$source_dir/reviewed_values.txt"
+source_dir=$(cd "$(dirname "$0")/../data_pipeline/generator" && pwd)
+reviewed_values="$source_dir/rules/reviewed_values.txt"
 build_jobs=4
 
 mkdir -p "$shared"
@@ -33,8 +33,10 @@ exec 9>"$shared/.lock"
 flock 9
 
 generator_build="$shared/generator"
+# Configured anew for another LLVM or another folder of the generator's sources.
 if [ ! -f "$generator_build/CMakeCache.txt" ] ||
-  ! grep -qxF "VIEWER_LLVM_ROOT:PATH=$llvm_root" "$generator_build/CMakeCache.txt"; then
+  ! grep -qxF "VIEWER_LLVM_ROOT:PATH=$llvm_root" "$generator_build/CMakeCache.txt" ||
+  ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$source_dir" "$generator_build/CMakeCache.txt"; then
   rm -f "$generator_build/CMakeCache.txt"
   cmake -S "$source_dir" -B "$generator_build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=c++ \
     "-DVIEWER_LLVM_ROOT:PATH=$llvm_root" >/dev/null

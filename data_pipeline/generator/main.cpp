@@ -1,0 +1,382 @@
+// Writes Apis.txt, Types.txt and Constants.txt from the MinGW-w64 headers, each function checked
+// against the decorated names of the import libraries (or, where those lack it, the export table of
+// its header's DLL among the system DLLs). Wine's headers (--second-include) add the functions
+// that no MinGW-w64 header declares, the Windows SDK metadata's extract (--sdk-metadata) those that
+// no header of either set declares. Wine's source (--wine-source) gives Wine's own definitions of
+// its DLLs' functions. Where the two sets give a constant or structure differently, the Windows SDK
+// metadata and a reviewed list (--reviewed-values) decide.
+//   catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]
+//                       [--system-dlls DIR] [--second-include DIR] [--wine-source DIR]
+//                       [--sdk-metadata DIR] [--reviewed-values FILE]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include <unistd.h>
+
+// Inputs: the readers of the sources.
+#include "data_pipeline/generator/sources/dll_exports.h"
+#include "data_pipeline/generator/sources/extract_files.h"
+#include "data_pipeline/generator/sources/import_library.h"
+#include "data_pipeline/generator/sources/metadata_values.h"
+#include "data_pipeline/generator/sources/sdk_metadata.h"
+#include "data_pipeline/generator/sources/wine_definitions.h"
+// Every header in a unit of its own, and what the units give.
+#include "data_pipeline/generator/units/header_units.h"
+#include "data_pipeline/generator/units/unit_definitions.h"
+// The choices.
+#include "data_pipeline/generator/rules/case_collisions.h"
+#include "data_pipeline/generator/rules/definition_choice.h"
+#include "data_pipeline/generator/rules/entry_choice.h"
+#include "data_pipeline/generator/rules/parameter_names.h"
+#include "data_pipeline/generator/rules/plain_type_names.h"
+#include "data_pipeline/generator/rules/witness_choice.h"
+// Further sources of functions.
+#include "data_pipeline/generator/more_functions/cplusplus_units.h"
+#include "data_pipeline/generator/more_functions/sdk_functions.h"
+#include "data_pipeline/generator/more_functions/second_header_set.h"
+// What it writes.
+#include "data_pipeline/generator/output/catalogue_summary.h"
+#include "data_pipeline/generator/output/data_file_writer.h"
+
+namespace {
+
+// Beside the data files: which header defines each constant and type, for the compiler check.
+constexpr const char* originsFileName = "catalogue_origins.txt";
+constexpr const char* unparsedHeaderReason = "only in headers that do not parse after windows.h";
+constexpr const char* caseReason = "name differs from a kept one in letter case only";
+constexpr const char* keywordTypeReason = "named like a keyword of the dialect (another name of its structure stays)";
+
+struct Options {
+    std::string includeDir;
+    std::string librariesDir;
+    std::string resourceDir;
+    std::string outDir;
+    std::string summaryPath;
+    std::string systemDllsDir;
+    std::string secondIncludeDir;
+    std::string wineSourceDir;
+    std::string sdkMetadataDir;
+    std::string reviewedValuesFile;
+};
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+ExportIndex readExports(const std::string& librariesDir, int& libraryCount)
+{
+    std::vector<std::string> archives;
+    for (const auto& entry : std::filesystem::directory_iterator(librariesDir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.rfind("lib", 0) == 0 && entry.path().extension() == ".a") archives.push_back(name);
+    }
+    ExportIndex index;
+    libraryCount = 0;
+    for (const std::string& archive : libraryPriorityOrder(archives)) {
+        std::vector<ImportedFunction> functions = readImportLibrary(readFile(std::filesystem::path(librariesDir) / archive));
+        functions.erase(std::remove_if(functions.begin(), functions.end(),
+                                       [&](const ImportedFunction& f) { return !isSystemLibrary(archive, f.dllName); }),
+                        functions.end());
+        if (!functions.empty()) ++libraryCount;
+        addExports(index, functions);
+    }
+    return index;
+}
+
+// The export tables of the DLLs in the folder, each read when first asked for.
+struct SystemDlls {
+    std::string folder;
+    std::map<std::string, std::optional<std::set<std::string>>> namesOfLibrary;
+};
+
+const std::set<std::string>* exportNamesOf(SystemDlls& dlls, const std::string& library)
+{
+    auto [known, added] = dlls.namesOfLibrary.try_emplace(library);
+    if (added) {
+        const std::filesystem::path file = std::filesystem::path(dlls.folder) / dllFileNameOf(library);
+        if (std::filesystem::is_regular_file(file)) {
+            const std::vector<std::string> names = readDllExportNames(readFile(file));
+            known->second.emplace(names.begin(), names.end());
+        }
+    }
+    return known->second ? &*known->second : nullptr;
+}
+
+// Each name left out (for its letter case, or as a keyword) counts, and each type left out for naming one.
+void countDrops(const CaseCollisions& collisions, const char* dropReason, LeftOutCounts& leftOut)
+{
+    for (std::size_t i = 0; i < collisions.choices.size(); ++i) countLeftOut(leftOut, dropReason);
+    for (const auto& [name, reason] : collisions.typesLeftOut) countLeftOut(leftOut, reason);
+}
+
+// The functions another source adds, after those of the first header set.
+void appendApis(ApiResult& apis, const ApiResult& added)
+{
+    apis.lines.insert(apis.lines.end(), added.lines.begin(), added.lines.end());
+    apis.lineFunctions.insert(apis.lineFunctions.end(), added.lineFunctions.begin(), added.lineFunctions.end());
+    for (const auto& [library, count] : added.functionsPerLibrary) apis.functionsPerLibrary[library] += count;
+}
+
+// The members of the listed types renamed for a keyword name, with their type.
+std::vector<KeywordRename> keywordMembersOf(const std::vector<DataLine>& typeLines, const std::map<std::string, TypeCandidate>& types)
+{
+    std::vector<KeywordRename> renames;
+    for (const DataLine& line : typeLines) {
+        const auto candidate = types.find(line.name);
+        if (candidate == types.end()) continue;
+        for (KeywordRename rename : candidate->second.keywordMembers) {
+            rename.entry = line.name;
+            renames.push_back(std::move(rename));
+        }
+    }
+    return renames;
+}
+
+// The types left out for a keyword name, with the name their members now use.
+std::vector<KeywordRename> keywordTypeRenames(const CaseCollisions& keywordTypes)
+{
+    std::vector<KeywordRename> renames;
+    for (const CaseChoice& choice : keywordTypes.choices) {
+        const std::string other = choice.alsoListedAs.substr(0, choice.alsoListedAs.find(','));
+        renames.push_back({choice.dropped, choice.dropped, other.empty() ? "(its fields written in place)" : other});
+    }
+    return renames;
+}
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        const std::string value = argv[i + 1];
+        if (key == "--include") options.includeDir = value;
+        else if (key == "--libraries") options.librariesDir = value;
+        else if (key == "--resource-dir") options.resourceDir = value;
+        else if (key == "--out") options.outDir = value;
+        else if (key == "--summary") options.summaryPath = value;
+        else if (key == "--system-dlls") options.systemDllsDir = value;
+        else if (key == "--second-include") options.secondIncludeDir = value;
+        else if (key == "--wine-source") options.wineSourceDir = value;
+        else if (key == "--sdk-metadata") options.sdkMetadataDir = value;
+        else if (key == "--reviewed-values") options.reviewedValuesFile = value;
+        else return false;
+    }
+    return !options.includeDir.empty() && !options.librariesDir.empty() && !options.resourceDir.empty() && !options.outDir.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::cerr << "usage: catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]"
+                     " [--system-dlls DIR] [--second-include DIR] [--wine-source DIR] [--sdk-metadata DIR]"
+                     " [--reviewed-values FILE]\n";
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    // Wine's definitions are read on a core of their own while the headers are parsed.
+    WineDefinitionsReport wineReport;
+    std::future<SourceDefinitions> wineReading =
+        std::async(std::launch::async, readWineDefinitions, options.wineSourceDir, std::ref(wineReport));
+    ParseSettings settings{options.includeDir, options.resourceDir, ""};
+    const WindowsVersion windowsVersion = newestWindowsVersion(settings);
+    settings.definitions = unitDefinitions(windowsVersion);
+    std::vector<DataLine> definitionLines;
+    for (const UnitDefinition& definition : settings.definitions) definitionLines.push_back({definition.name, definition.value, ""});
+
+    const std::optional<MetadataValues> metadata = readMetadataValues(options.sdkMetadataDir);
+    WitnessAudit witnessAudit;
+    std::vector<ReviewedValue> reviewedValues;
+    if (!options.reviewedValuesFile.empty()) {
+        reviewedValues = parseReviewedValues(readFile(options.reviewedValuesFile), witnessAudit.reviewedErrors);
+    }
+
+    int libraryCount = 0;
+    const ExportIndex exports = readExports(options.librariesDir, libraryCount);
+
+    // Wine's headers are parsed beside MinGW-w64's: nothing of their units depends on the first set.
+    const std::optional<SecondHeaderFolders> secondFolders = secondHeaderFolders(options.secondIncludeDir);
+    std::future<SecondSetUnits> secondUnits;
+    if (secondFolders) {
+        const std::string secondPrecompiledPath =
+            (std::filesystem::temp_directory_path() / ("catalogue_second_windows_" + std::to_string(getpid()) + ".pch")).string();
+        secondUnits = std::async(std::launch::async, parseSecondHeaderSet, *secondFolders, options.resourceDir, secondPrecompiledPath);
+    }
+
+    const std::vector<std::string> headers = topLevelHeaders(options.includeDir);
+    const std::string precompiledPath =
+        (std::filesystem::temp_directory_path() / ("catalogue_windows_" + std::to_string(getpid()) + ".pch")).string();
+    std::vector<UnitJob> jobs = runUnits(settings, headers, precompiledPath);
+    const std::set<std::string> topLevel = parsingHeaders(jobs);
+
+    std::map<std::string, FunctionCandidate> functions;
+    std::vector<MacroDefinition> objectMacros;
+    std::vector<FunctionMacro> functionMacros;
+    std::map<std::string, std::vector<std::string>> headersWithErrors;  // by the kind of their first error
+    std::set<std::string> unreachedMacros;
+    std::set<std::string> unreachedEnumerators;
+    std::set<std::string> unreachedTypes;
+    for (UnitJob& job : jobs) {
+        for (auto& [name, candidate] : job.functions) functions.emplace(name, std::move(candidate));
+        objectMacros.insert(objectMacros.end(), job.macros.begin(), job.macros.end());
+        functionMacros.insert(functionMacros.end(), job.functionMacros.begin(), job.functionMacros.end());
+        if (job.clean) continue;
+        headersWithErrors[job.error].push_back(job.header);
+        for (const MacroDefinition& macro : job.macros) {
+            if (!macro.body.empty()) unreachedMacros.insert(macro.name);
+        }
+        for (const EnumeratorDefinition& enumerator : job.enumerators) unreachedEnumerators.insert(enumerator.name);
+        for (const auto& [name, candidate] : job.types) unreachedTypes.insert(name);
+    }
+    addMacroFunctions(functionMacros, objectMacros, exports, functions);
+    std::vector<SeveralDefinitions> severalTypes;
+    std::map<std::string, TypeCandidate> types = chosenTypes(jobs, topLevel, severalTypes);
+    const PlainNames plainNames = addPlainNameTypes(jobs, topLevel, types);
+    TypesResult typeResult = checkTypes(types);
+    // The C++ units lay out again the structures whose metadata size their C layout lacks.
+    const std::map<std::string, std::set<std::string>> cplusplusTypesWanted =
+        metadata ? typesToLayOutAsCplusplus(typeResult.lines, types, *metadata) : std::map<std::string, std::set<std::string>>();
+    const std::string cplusplusPrecompiledPath =
+        (std::filesystem::temp_directory_path() / ("catalogue_windows_cplusplus_" + std::to_string(getpid()) + ".pch")).string();
+    const CplusplusDeclarations cplusplusDeclarations =
+        readCplusplusUnits(settings, jobs, functions, cplusplusPrecompiledPath, cplusplusTypesWanted);
+    const CplusplusFunctions cplusplusFunctions = addCplusplusFunctions(cplusplusDeclarations, exports, functions);
+    const std::vector<UnitConstants> constantUnits = constantsOfUnits(jobs);
+
+    SystemDlls systemDlls{options.systemDllsDir, {}};
+    const bool haveSystemDlls = !options.systemDllsDir.empty() && std::filesystem::is_directory(options.systemDllsDir);
+    DllExportLookup dllLookup;
+    if (haveSystemDlls) dllLookup = [&](const std::string& library) { return exportNamesOf(systemDlls, library); };
+    ApiResult apis = verifyFunctions(functions, exports, dllLookup);
+    ConstantsResult constants = constantLines(constantUnits, topLevel);
+    std::set<std::string> reachedMacros;
+    for (const UnitConstants& unit : constantUnits) {
+        for (const MacroDefinition& macro : unit.macros) reachedMacros.insert(macro.name);
+    }
+    for (const std::string& name : unreachedMacros) {
+        if (!reachedMacros.count(name)) countLeftOut(constants.leftOut, unparsedHeaderReason);
+    }
+    std::set<std::string> listedConstants;
+    for (const DataLine& line : constants.lines) listedConstants.insert(line.name);
+    for (const std::string& name : unreachedEnumerators) {
+        if (!listedConstants.count(name)) countLeftOut(constants.enumeratorsLeftOut, unparsedHeaderReason);
+    }
+    for (const std::string& name : unreachedTypes) {
+        if (!types.count(name)) countLeftOut(typeResult.leftOut, unparsedHeaderReason);
+    }
+    std::optional<SecondSetReport> second;
+    HeaderSetDeclarations secondDeclarations;
+    if (secondUnits.valid()) {
+        const FirstSetResults first{declaredFunctionNames(functions, functionMacros, objectMacros), &exports, dllLookup,
+                                    &constants.lines, &typeResult.lines, &types};
+        SecondSetUnits units = secondUnits.get();
+        second = secondSetReport(options.secondIncludeDir, units, first);
+        appendApis(apis, second->functions.apis);
+        secondDeclarations = declarationsOfUnits(units.jobs);
+    }
+    std::optional<SdkOnlyFunctions> sdkOnly;
+    SourceDefinitions sdkDefinitions;  // the metadata's parameter names, for the functions whose prototypes name none
+    bool haveSdkDefinitions = false;
+    std::string whyNoSdkFunctions = "no extract folder given";
+    if (!options.sdkMetadataDir.empty()) {
+        whyNoSdkFunctions = options.sdkMetadataDir + " has no " + sdkFunctionsFileName + " nor " + sdkFunctionsFileName + ".gz";
+        if (const std::optional<std::string> sdkText = readExtractFile(options.sdkMetadataDir, sdkFunctionsFileName)) {
+            int unreadLines = 0;
+            const std::vector<SdkFunction> sdkFunctions = parseSdkFunctions(*sdkText, unreadLines);
+            // The first set's declarations are not needed after this.
+            const HeaderSetDeclarations firstDeclarations{std::move(functions), std::move(functionMacros), std::move(objectMacros)};
+            const HeaderFunctionNames names = headerFunctionNames({&firstDeclarations, &secondDeclarations}, apis.lines);
+            sdkOnly = sdkOnlyFunctions(sdkFunctions, unreadLines, names, exports);
+            sdkDefinitions = sdkSourceDefinitions(sdkFunctions);
+            haveSdkDefinitions = true;
+            appendApis(apis, sdkOnly->apis);
+        }
+    }
+    // Wine's own parameter names, for the functions whose prototypes name none.
+    const SourceDefinitions wineDefinitions = wineReading.get();
+    if (metadata) {
+        static const std::vector<DataLine> noLines;
+        static const std::map<std::string, TypeCandidate> noTypes;
+        decideConstants(constants.lines, second ? second->constants : noLines, *metadata, reviewedValues, constants.several,
+                        witnessAudit);
+        decideTypes(typeResult.lines, types, second ? second->types : noTypes, cplusplusDeclarations.types, *metadata, reviewedValues,
+                    severalTypes, witnessAudit);
+        reportUnusedReviews(reviewedValues, witnessAudit);
+    }
+    ParameterNameSources nameSources;
+    if (wineReport.read) nameSources.wineDefinitions = &wineDefinitions;
+    if (haveSdkDefinitions) nameSources.sdkMetadata = &sdkDefinitions;
+    const ParameterNaming parameterNaming = nameApiParameters(apis.lines, apis.lineFunctions, nameSources);
+    const CaseCollisions apiCase = keepOnePerCaselessName(apis.lines);
+    const CaseCollisions typeCase = keepOneTypePerCaselessName(typeResult.lines);
+    const CaseCollisions keywordTypes = leaveOutTypesNamedAsKeywords(typeResult.lines, isDialectKeyword);
+    countDrops(keywordTypes, keywordTypeReason, typeResult.leftOut);
+    const CaseCollisions constantCase = keepOnePerCaselessName(constants.lines);
+    countDrops(apiCase, caseReason, apis.leftOut);
+    countDrops(typeCase, caseReason, typeResult.leftOut);
+    countDrops(constantCase, caseReason, constants.leftOut);
+    const int apiRepeats = sortAndKeepFirst(apis.lines);
+    const int typeRepeats = sortAndKeepFirst(typeResult.lines);
+    const int constantRepeats = sortAndKeepFirst(constants.lines);
+    if (apiRepeats) countLeftOut(apis.leftOut, "repeated name");
+    if (typeRepeats) countLeftOut(typeResult.leftOut, "repeated name");
+    if (constantRepeats) countLeftOut(constants.leftOut, "repeated name");
+
+    std::filesystem::create_directories(options.outDir);
+    const std::filesystem::path out(options.outDir);
+    if (!writeDataFile((out / "Apis.txt").string(), apis.lines) || !writeDataFile((out / "Types.txt").string(), typeResult.lines) ||
+        !writeDataFile((out / "Constants.txt").string(), constants.lines) ||
+        !writeOriginsFile((out / originsFileName).string(), definitionLines, constants.lines, typeResult.lines)) {
+        std::cerr << "catalogue_generator: cannot write the data files into " << options.outDir << "\n";
+        return 1;
+    }
+
+    SummaryInputs summaryInputs;
+    summaryInputs.apis = &apis;
+    summaryInputs.types = &typeResult;
+    summaryInputs.constantLines = &constants.lines;
+    summaryInputs.constantsLeftOut = &constants.leftOut;
+    summaryInputs.enumeratorsLeftOut = &constants.enumeratorsLeftOut;
+    summaryInputs.headerCount = headers.size();
+    summaryInputs.headersWithErrors = &headersWithErrors;
+    summaryInputs.headersNotRead = headersNotRead(options.includeDir);
+    summaryInputs.libraryCount = libraryCount;
+    summaryInputs.windowsVersion = windowsVersionText(windowsVersion, settings.definitions);
+    summaryInputs.definitions = &settings.definitions;
+    summaryInputs.systemDllsDir = options.systemDllsDir;
+    summaryInputs.haveSystemDlls = haveSystemDlls;
+    summaryInputs.systemDllTablesRead = std::count_if(systemDlls.namesOfLibrary.begin(), systemDlls.namesOfLibrary.end(),
+                                                      [](const auto& library) { return library.second.has_value(); });
+    summaryInputs.cplusplusSection = cplusplusSummary(cplusplusDeclarations, cplusplusFunctions);
+    summaryInputs.secondSetSection = secondSetSummary(second, options.secondIncludeDir);
+    summaryInputs.wineDefinitionsSection = wineDefinitionsSummary(wineReport, options.wineSourceDir);
+    summaryInputs.witnessSection = witnessSummary(witnessAudit, options.sdkMetadataDir, metadata.has_value());
+    summaryInputs.sdkOnlySection = sdkOnlySummary(sdkOnly, options.sdkMetadataDir, whyNoSdkFunctions);
+    summaryInputs.parameterNamesSection =
+        parameterNamesSummary(parameterNaming, keywordMembersOf(typeResult.lines, types), keywordTypeRenames(keywordTypes));
+    summaryInputs.severalSection = severalDefinitionsSummary(constants.several, severalTypes);
+    summaryInputs.plainNamesSection = plainNamesSummary(plainNames, types, typeResult.lines, typeResult.leftOutReasonOf, typeCase);
+    summaryInputs.caseSection = caseCollisionsSummary(apiCase, constantCase, typeCase);
+    std::ostringstream summary;
+    summary << catalogueSummaryText(summaryInputs);
+    summary << "Time: "
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
+    std::cout << summary.str();
+    if (!options.summaryPath.empty()) std::ofstream(options.summaryPath, std::ios::binary) << summary.str();
+    return 0;
+}

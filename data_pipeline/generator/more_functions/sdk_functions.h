@@ -1,0 +1,56 @@
+#pragma once
+// Functions that only the Windows SDK metadata declares: no header of either header set declares
+// them in any form, and an import library exports their decorated name with the stack bytes that
+// the metadata's parameter types give. The import library of the DLL the metadata names proves
+// them where it exports the name.
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data_pipeline/generator/kinds/function_declarations.h"
+#include "data_pipeline/generator/units/header_units.h"
+#include "data_pipeline/generator/sources/sdk_metadata.h"
+
+// What one header set declares of functions: every declaration (also those the catalogue leaves
+// out), the function-like macros and the object macros.
+struct HeaderSetDeclarations {
+    std::map<std::string, FunctionCandidate> functions;
+    std::vector<FunctionMacro> functionMacros;
+    std::vector<MacroDefinition> objectMacros;
+};
+HeaderSetDeclarations declarationsOfUnits(const std::vector<UnitJob>& jobs);
+
+// The names, upper-cased, that decide whether the SDK alone declares a function.
+struct HeaderFunctionNames {
+    std::set<std::string> declared;  // every name a header declares a function under in any form (declaredFunctionNames)
+    // Of those, the prototypes that the catalogue does not list although nothing but their calling
+    // convention, their stack size or the parser's reading of them stands against them (a header's
+    // cdecl where the import is stdcall): not a macro's name, not variadic, no marshalling helper.
+    // The SDK's declaration may stand in for them where the import library proves it.
+    std::set<std::string> unlistedPrototypes;
+};
+HeaderFunctionNames headerFunctionNames(const std::vector<const HeaderSetDeclarations*>& sets, const std::vector<DataLine>& listed);
+
+struct SdkOnlyFunctions {
+    ApiResult apis;               // the functions added, their counts by library and the reasons of those left out
+    int functionsRead = 0;        // the x86 functions of the extract
+    int unreadLines = 0;          // lines of the extract that do not read
+    int declaredByHeaders = 0;    // a header of either set declares the name: the header's declaration stands
+    std::vector<std::string> standingIn;  // added for a header's prototype that the catalogue does not list
+    int repeated = 0;             // a name the extract holds for another DLL as well: the first that its DLL proves stands
+    int fromOtherLibrary = 0;     // proven by another import library than that of the DLL the metadata names
+    int keptUnderFullName = 0;    // an A form whose plain name a header declares
+    int underPlainName = 0;       // an A form under its plain name beside a header's W form
+};
+
+// The extract's functions that no header declares, or only as an unlisted prototype, proven by the
+// import libraries.
+SdkOnlyFunctions sdkOnlyFunctions(const std::vector<SdkFunction>& functions, int unreadLines, const HeaderFunctionNames& names,
+                                  const ExportIndex& exports);
+
+// The summary's section on them; without them, why there are none.
+std::string sdkOnlySummary(const std::optional<SdkOnlyFunctions>& functions, const std::string& folder,
+                           const std::string& whyNone);

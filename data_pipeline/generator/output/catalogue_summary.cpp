@@ -1,0 +1,91 @@
+#include "data_pipeline/generator/output/catalogue_summary.h"
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "data_pipeline/generator/ground/left_out_counts.h"
+#include "data_pipeline/generator/units/unit_definitions.h"
+
+namespace {
+
+void printCounts(std::ostream& out, const char* title, const LeftOutCounts& counts)
+{
+    out << title << "\n";
+    for (const auto& [reason, count] : counts) out << "  " << count << "  " << reason << "\n";
+}
+
+}  // namespace
+
+std::string catalogueSummaryText(const SummaryInputs& in)
+{
+    const auto enumeratorCount =
+        std::count_if(in.constantLines->begin(), in.constantLines->end(), [](const DataLine& line) { return line.isEnumerator; });
+    std::ostringstream summary;
+    summary << "Catalogue: " << in.apis->lines.size() << " functions from " << in.apis->functionsPerLibrary.size() << " libraries, "
+            << in.types->lines.size() << " types, " << in.constantLines->size() << " constants (" << enumeratorCount
+            << " of them enumerators)\n";
+    std::size_t unitsWithErrors = 0;
+    for (const auto& [kind, failing] : *in.headersWithErrors) unitsWithErrors += failing.size();
+    summary << "Headers: " << in.headerCount << " top-level, each in a unit of its own after windows.h; " << unitsWithErrors
+            << " do not parse and give functions only; " << in.libraryCount << " system import libraries read\n";
+    summary << "Windows version the catalogue describes (defined in every unit): " << in.windowsVersion
+            << "\n";
+    summary << "Defined in every unit before windows.h, as a program defines them to include a header:";
+    for (const UnitDefinition& definition : *in.definitions) {
+        if (!isVersionDefinition(definition)) summary << " " << definition.name << (definition.value.empty() ? "" : "=" + definition.value);
+    }
+    summary << "\n";
+    summary << "Headers not read (not 32-bit Windows):";
+    for (const std::string& header : in.headersNotRead) summary << " " << header;
+    summary << "\n";
+    summary << "Headers that do not parse after windows.h, by their first error:\n";
+    for (const auto& [kind, failing] : *in.headersWithErrors) {
+        summary << "  " << failing.size() << "  " << kind << ":";
+        for (const std::string& header : failing) summary << " " << header;
+        summary << "\n";
+    }
+    summary << "Functions per library:\n";
+    for (const auto& [library, count] : in.apis->functionsPerLibrary) summary << "  " << count << "  " << library << "\n";
+    printCounts(summary, "Functions beyond plain stdcall prototypes:", in.apis->added);
+    summary << "Library of a function: " << libraryChoiceText() << "\n";
+    if (in.haveSystemDlls) {
+        int confirmed = 0;
+        for (const auto& [library, count] : in.apis->confirmedByDllPerLibrary) confirmed += count;
+        summary << "System DLLs (" << in.systemDllsDir << ", " << in.systemDllTablesRead << " export tables read): a stdcall prototype "
+                << "that no import library names is kept when its header's DLL exports it; " << headerLibraryText() << "\n";
+        summary << "  " << confirmed << " confirmed by the DLL's export table, not by an import library";
+        const char* separator = ": ";
+        for (const auto& [library, count] : in.apis->confirmedByDllPerLibrary) {
+            summary << separator << library << " " << count;
+            separator = ", ";
+        }
+        summary << "\n";
+    } else {
+        summary << "System DLLs: " << (in.systemDllsDir.empty() ? std::string("none given") : in.systemDllsDir + " not found")
+                << "; only the import libraries prove functions\n";
+    }
+    summary << in.cplusplusSection;
+    summary << in.parameterNamesSection;
+    printCounts(summary, "Functions left out:", in.apis->leftOut);
+    std::vector<std::string> withUnspecifiedArray;
+    for (const DataLine& line : in.types->lines) {
+        if (!line.unspecifiedArray.empty()) withUnspecifiedArray.push_back(line.name);
+    }
+    summary << "Types whose array of unspecified size (T name[], or T name[0] ending the structure) is one element, as the "
+               "Windows SDK declares it, their size C's or where that element ends: " << withUnspecifiedArray.size() << ":";
+    for (const std::string& name : withUnspecifiedArray) summary << " " << name;
+    summary << "\n";
+    printCounts(summary, "Types left out:", in.types->leftOut);
+    printCounts(summary, "Constants left out (macros):", *in.constantsLeftOut);
+    printCounts(summary, "Enumerators left out:", *in.enumeratorsLeftOut);
+    summary << in.severalSection;
+    summary << in.secondSetSection;
+    summary << in.wineDefinitionsSection;
+    summary << in.witnessSection;
+    summary << in.sdkOnlySection;
+    summary << in.plainNamesSection;
+    summary << in.caseSection;
+    return summary.str();
+}

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <unistd.h>
+
+#include "data_pipeline/generator/units/header_units.h"
+#include "data_pipeline/generator/units/unit_definitions.h"
+#include "data_pipeline/generator/rules/entry_choice.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of small headers that shows each fault of one big unit: a base that two headers
+// define differently, a pack left open by one header, a name defined twice in one header, a
+// header that needs another before it, an older and a newer header of one API, and enumerators
+// of every kind of enum beside macros of the same names.
+class HeaderUnits : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("header_units_" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        write("windows.h", "#define WIN_BASE 0x20\n#define SHARED_VALUE 5\ntypedef unsigned long DWORD;\n"
+                           "enum { BASE_KIND = 0x7 };\n#ifdef SECURITY_WIN32\ntypedef int SECURE_BASE_T;\n#endif\n"
+                           "#define BASE_WINVER _WIN32_WINNT\n");
+        write("alpha.h", "#define XOBJ_MIN 0x80010000\n#define XOBJ_BASE XOBJ_MIN\n#define ALPHA_FIRST (XOBJ_BASE + 0x1)\n"
+                         "#define TWICE 1\n#undef TWICE\n#define TWICE 2\n#define GONE 7\n#undef GONE\n"
+                         "#define SHARED_VALUE 9\n#define FROM_WINDOWS (~WIN_BASE)\n#define GUID_LIST 0x1464EDA5L, 0x6A8F, 0x96\n"
+                         "#define MAKE_LIST(id) 0x1464EDA5L + (id), 0x6A8F, 0x96\n#define MADE_LIST MAKE_LIST(1)\n");
+        write("strings.h", "#define NAME_TEXT \"abc\"\n#define WIDE_TEXT L\"abc\"\n#define LIST_TEXT \"a\\0b\\0\"\n"
+                           "#define HANDLE_LIKE ((void*)-1)\n#define WIDE_HANDLE ((unsigned long long)(void*)-1)\n"
+                           "#define COMPLEX_I (0.0f + 1.0fi)\n");
+        write("beta.h", "#define XOBJ_MIN 0x00010000\n#define XOBJ_BASE XOBJ_MIN\n#define BETA_FIRST (XOBJ_BASE + 0x2)\n");
+        write("gamma.h", "#pragma pack(push, 1)\ntypedef struct { char c; DWORD d; } PACKED;\n");
+        write("delta.h", "typedef struct { DWORD status; double value; } COUNTER_VALUE;\n");
+        write("provider.h", "typedef int NEEDED_T;\n#define PROVIDER_VALUE 3\n");
+        write("needy.h", "typedef struct { NEEDED_T n; } NEEDY;\n#define NEEDY_VALUE (PROVIDER_VALUE + 1)\n");
+        write("broken.h", "#define BROKEN_VALUE 4\nenum { BROKEN_KIND = 4 };\nnot a declaration;\n");
+        write("kinds.h", "enum { HEX_FIRST = 0x10, AFTER_HEX, DECIMAL_FIRST = 16, NAMES_HEX = HEX_FIRST, NAMES_MACRO = WIN_BASE,\n"
+                         "       NAMES_BASE = (BASE_KIND), SHIFTED = 1 << 0x4, CHARACTER = 'a' + 0x1 };\n"
+                         "typedef enum { TYPED_KIND = 6 } TYPED_KINDS;\n"
+                         "struct holder { enum { INNER_KIND = 0x9 } kind; };\n"
+                         "enum { NEGATIVE_KIND = -3, HIGH_KIND = 0x80000000, LARGE_DECIMAL = 3000000000u };\n"
+                         "enum { MIXED_LOW = -2, MIXED_HIGH = 0xFFFFFFFF };\n"
+                         "enum { HIDDEN_KIND = 1 };\n#define HIDDEN_KIND 2\n#define FROM_KIND HEX_FIRST\n"
+                         "enum { SHADE_RED = 3 };\n");
+        write("shades.h", "#define SHADE_RED 4\n");
+        write("winsock.h", "#define PF_LIMIT 22\n");
+        write("winsock2.h", "#define _WINSOCK2API_\n#define PF_LIMIT 33\n");
+        write("sockuser.h", "#ifdef _WINSOCK2API_\n#define SOCK_EXTRA 1\n#endif\n");
+        write("tagprov.h", "typedef struct STORE_T { int a; } STORE_T;\n");
+        write("tagged.h", "struct STORE_T *forward;\nSTORE_T value;\n#define TAGGED_VALUE 5\n");
+        write("hostlike.h", "typedef int HOST_T;\n#include <guardless.h>\n");
+        write("guardless.h", "typedef struct { HOST_T h; } GUARDLESS_INFO;\n#define GUARDLESS_VALUE 7\n");
+        write("sdkddkver.h", "#define NTDDI_WIN10_RS5 0x0A000006\n#define NTDDI_WIN10_CO 0x0A00000B\n"
+                             "#define WDK_NTDDI_VERSION NTDDI_WIN10_CO\n");
+        write("newer.h", "#if NTDDI_VERSION >= 0x0A000006\n#define NEWER_FLAG 0x4000\n#else\n#define NEWER_FLAG 0x800\n#endif\n"
+                         "#define SEEN_WINNT _WIN32_WINNT\n#define SEEN_IE _WIN32_IE\n");
+        write("secure.h", "#ifndef SECURITY_WIN32\n#error You must define SECURITY_WIN32\n#endif\n"
+                          "typedef struct { SECURE_BASE_T level; } SECURE_INFO;\n#define SECURE_VALUE 6\n");
+
+        ParseSettings settings{folder.string(), VIEWER_CLANG_RESOURCE_DIR, ""};
+        settings.definitions = unitDefinitions(newestWindowsVersion(settings));
+        headers = topLevelHeaders(folder.string());
+        jobs = runUnits(settings, headers, (folder / "windows.pch").string());
+        topLevel = parsingHeaders(jobs);
+        types = chosenTypes(jobs, topLevel, severalTypes);
+        constants = constantLines(constantsOfUnits(jobs), topLevel);
+        for (const DataLine& line : constants.lines) constantByName[line.name] = line;
+    }
+
+    void TearDown() override { fs::remove_all(folder); }
+
+    void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+
+    std::string value(const std::string& name) const
+    {
+        const auto found = constantByName.find(name);
+        return found == constantByName.end() ? "(none)" : found->second.definition;
+    }
+    bool isEnumerator(const std::string& name) const
+    {
+        const auto found = constantByName.find(name);
+        return found != constantByName.end() && found->second.isEnumerator;
+    }
+    std::string origin(const std::string& name) const
+    {
+        const auto found = constantByName.find(name);
+        return found == constantByName.end() ? "(none)" : found->second.origin;
+    }
+    const SeveralDefinitions* several(const std::string& name) const
+    {
+        for (const SeveralDefinitions& entry : constants.several) {
+            if (entry.name == name) return &entry;
+        }
+        return nullptr;
+    }
+    const UnitJob& job(const std::string& header) const
+    {
+        return *std::find_if(jobs.begin(), jobs.end(), [&](const UnitJob& j) { return j.header == header; });
+    }
+
+    fs::path folder;
+    std::vector<std::string> headers;
+    std::set<std::string> topLevel;
+    std::vector<UnitJob> jobs;
+    std::vector<SeveralDefinitions> severalTypes;
+    std::map<std::string, TypeCandidate> types;
+    ConstantsResult constants;
+    std::map<std::string, DataLine> constantByName;
+};
+
+TEST_F(HeaderUnits, ADerivedConstantTakesTheBaseOfItsOwnHeader)
+{
+    EXPECT_EQ(value("ALPHA_FIRST"), "&H80010001");
+    EXPECT_EQ(value("BETA_FIRST"), "&H10002");
+    EXPECT_EQ(origin("ALPHA_FIRST"), "alpha.h");
+    EXPECT_EQ(value("FROM_WINDOWS"), "&HFFFFFFDF");  // a base of windows.h itself
+
+    // XOBJ_MIN and XOBJ_BASE: one value each, listed with the headers and the one chosen.
+    const SeveralDefinitions* base = several("XOBJ_BASE");
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->definitions.size(), 2u);
+    EXPECT_EQ(base->definitions.front().header, "alpha.h");  // by name: no other rule decides
+    EXPECT_EQ(value("XOBJ_BASE"), "&H80010000");
+}
+
+TEST_F(HeaderUnits, AHeaderThatDefinesANameTwiceGivesTheLaterValueAndAnUndefinedOrListNone)
+{
+    EXPECT_EQ(value("TWICE"), "2");
+    EXPECT_EQ(several("TWICE"), nullptr);
+    EXPECT_EQ(value("GONE"), "(none)");
+    EXPECT_EQ(value("GUID_LIST"), "(none)");  // not its last element
+    EXPECT_EQ(value("MADE_LIST"), "(none)");
+}
+
+TEST_F(HeaderUnits, StringsAndPointersOnlyAsTheCompilerHasThem)
+{
+    EXPECT_EQ(value("NAME_TEXT"), "\"abc\"");
+    EXPECT_EQ(value("WIDE_TEXT"), "(none)");
+    EXPECT_EQ(value("LIST_TEXT"), "(none)");  // not its text up to the first NUL
+    EXPECT_EQ(value("HANDLE_LIKE"), "-1");
+    EXPECT_EQ(value("WIDE_HANDLE"), "(none)");
+    EXPECT_EQ(value("COMPLEX_I"), "(none)");
+}
+
+TEST_F(HeaderUnits, ChoiceAmongHeaders)
+{
+    // windows.h's own value over the header that redefines it.
+    EXPECT_EQ(value("SHARED_VALUE"), "5");
+    EXPECT_EQ(origin("SHARED_VALUE"), "windows.h");
+    ASSERT_NE(several("SHARED_VALUE"), nullptr);
+    // The newer generation, although the older header comes first by name.
+    EXPECT_EQ(value("PF_LIMIT"), "33");
+    EXPECT_EQ(origin("PF_LIMIT"), "winsock2.h");
+}
+
+TEST_F(HeaderUnits, AStructureIsLaidOutWithoutAnotherHeadersPack)
+{
+    ASSERT_TRUE(types.count("COUNTER_VALUE"));
+    EXPECT_EQ(types.at("COUNTER_VALUE").size, 16);
+    EXPECT_EQ(types.at("COUNTER_VALUE").origin, "delta.h");
+    ASSERT_TRUE(types.count("PACKED"));
+    EXPECT_EQ(types.at("PACKED").size, 5);
+}
+
+TEST_F(HeaderUnits, AHeaderIsTriedAfterTheHeaderThatDeclaresWhatItLacks)
+{
+    const UnitJob& needy = job("needy.h");
+    EXPECT_TRUE(needy.clean);
+    EXPECT_EQ(needy.prerequisites, std::vector<std::string>{"provider.h"});
+    EXPECT_EQ(value("NEEDY_VALUE"), "4");
+    EXPECT_EQ(origin("NEEDY_VALUE"), "provider.h,needy.h");
+    ASSERT_TRUE(types.count("NEEDY"));
+    EXPECT_EQ(types.at("NEEDY").origin, "provider.h,needy.h");
+}
+
+TEST_F(HeaderUnits, AHeaderIsTriedAfterTheHeaderThatDefinesTheTypeItsTagErrorIsAbout)
+{
+    const UnitJob& tagged = job("tagged.h");
+    EXPECT_TRUE(tagged.clean) << tagged.errorText;
+    EXPECT_EQ(tagged.prerequisites, std::vector<std::string>{"tagprov.h"});
+    EXPECT_EQ(value("TAGGED_VALUE"), "5");
+}
+
+TEST_F(HeaderUnits, AnOriginNamesTheHeaderAnEntryIsWrittenInOnlyWhereThatHeaderParsesInItsOwnUnit)
+{
+    // guardless.h has no include guard and needs hostlike.h, which includes it: a second
+    // #include of it fails.
+    EXPECT_FALSE(job("guardless.h").clean);
+    EXPECT_EQ(value("GUARDLESS_VALUE"), "7");
+    EXPECT_EQ(origin("GUARDLESS_VALUE"), "hostlike.h");
+    ASSERT_TRUE(types.count("GUARDLESS_INFO"));
+    EXPECT_EQ(types.at("GUARDLESS_INFO").origin, "hostlike.h");
+    // A header that parses is named: the prerequisite's own unit lists PROVIDER_VALUE.
+    EXPECT_EQ(origin("PROVIDER_VALUE"), "provider.h");
+}
+
+TEST_F(HeaderUnits, WhatAProgramDefinesToIncludeAHeaderIsDefinedInEveryUnitAndThePrecompiledWindowsHeader)
+{
+    const UnitJob& secure = job("secure.h");
+    EXPECT_TRUE(secure.clean) << secure.errorText;
+    EXPECT_TRUE(secure.prerequisites.empty());
+    EXPECT_EQ(value("SECURE_VALUE"), "6");
+    ASSERT_TRUE(types.count("SECURE_INFO"));
+    EXPECT_EQ(types.at("SECURE_INFO").definition, "level.l");
+}
+
+TEST_F(HeaderUnits, EveryUnitSeesTheNewestWindowsVersionOfSdkddkver)
+{
+    EXPECT_EQ(value("NEWER_FLAG"), "&H4000");
+    // The definitions are constants of windows.h, and what names them is spelled in hex as they are.
+    EXPECT_EQ(value("NTDDI_VERSION"), "&HA00000B");
+    EXPECT_EQ(origin("NTDDI_VERSION"), "windows.h");
+    EXPECT_EQ(value("_WIN32_WINNT"), "&HA00");  // the upper half of NTDDI_VERSION
+    EXPECT_EQ(value("_WIN32_IE"), "&HA00");
+    EXPECT_EQ(value("BASE_WINVER"), "&HA00");
+    EXPECT_EQ(value("SEEN_WINNT"), "&HA00");
+    EXPECT_EQ(value("SEEN_IE"), "&HA00");
+    EXPECT_EQ(value("SECURITY_WIN32"), "(none)");  // a flag
+}
+
+TEST_F(HeaderUnits, AHeaderThatAsksForWinsock2IsReadAfterIt)
+{
+    EXPECT_EQ(value("SOCK_EXTRA"), "1");
+    EXPECT_EQ(origin("SOCK_EXTRA"), "winsock2.h,sockuser.h");
+    EXPECT_TRUE(job("winsock2.h").prerequisites.empty());
+}
+
+TEST_F(HeaderUnits, AHeaderWithErrorsGivesNoConstants)
+{
+    EXPECT_FALSE(job("broken.h").clean);
+    EXPECT_FALSE(job("broken.h").error.empty());
+    EXPECT_EQ(value("BROKEN_VALUE"), "(none)");
+}
+
+TEST_F(HeaderUnits, EnumeratorsAreConstantsSpelledAsTheirInitialiser)
+{
+    struct Case {
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"HEX_FIRST", "&H10"},       {"AFTER_HEX", "17"},  // no initialiser: decimal
+        {"DECIMAL_FIRST", "16"},     {"NAMES_HEX", "&H10"},
+        {"NAMES_MACRO", "&H20"},     {"NAMES_BASE", "&H7"},
+        {"SHIFTED", "16"},           {"CHARACTER", "&H62"},  // the first number literal decides
+        {"TYPED_KIND", "6"},         {"INNER_KIND", "&H9"},
+        {"NEGATIVE_KIND", "-3"},     {"HIGH_KIND", "&H80000000"},
+        {"LARGE_DECIMAL", "-1294967296"},  // above INT_MAX, written as the 32 bits' signed value
+        {"MIXED_LOW", "-2"},         {"MIXED_HIGH", "&HFFFFFFFF"},  // an enum of type long long
+        {"BASE_KIND", "&H7"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(value(c.name), c.value) << c.name;
+        EXPECT_TRUE(isEnumerator(c.name)) << c.name;
+    }
+    EXPECT_EQ(origin("HEX_FIRST"), "kinds.h");
+    EXPECT_EQ(origin("BASE_KIND"), "windows.h");
+    // A macro that names an enumerator follows its spelling.
+    EXPECT_EQ(value("FROM_KIND"), "&H10");
+    EXPECT_FALSE(isEnumerator("FROM_KIND"));
+}
+
+TEST_F(HeaderUnits, AMacroOfTheSameUnitHidesAnEnumeratorAndAnotherHeadersMacroIsAnotherDefinition)
+{
+    EXPECT_EQ(value("HIDDEN_KIND"), "2");
+    EXPECT_FALSE(isEnumerator("HIDDEN_KIND"));
+    EXPECT_EQ(several("HIDDEN_KIND"), nullptr);
+
+    // The enumerator of kinds.h and the macro of shades.h: the first header by name.
+    EXPECT_EQ(value("SHADE_RED"), "3");
+    EXPECT_TRUE(isEnumerator("SHADE_RED"));
+    const SeveralDefinitions* shade = several("SHADE_RED");
+    ASSERT_NE(shade, nullptr);
+    ASSERT_EQ(shade->definitions.size(), 2u);
+    EXPECT_EQ(shade->definitions[0].header, "kinds.h");
+    EXPECT_TRUE(shade->definitions[0].isEnumerator);
+    EXPECT_EQ(shade->definitions[1].header, "shades.h");
+    EXPECT_EQ(shade->definitions[1].value, "4");
+    EXPECT_FALSE(shade->definitions[1].isEnumerator);
+}
+
+TEST_F(HeaderUnits, AnEnumeratorOfAHeaderWithErrorsIsNoConstant)
+{
+    EXPECT_EQ(value("BROKEN_KIND"), "(none)");
+    const auto& enumerators = job("broken.h").enumerators;
+    EXPECT_TRUE(std::any_of(enumerators.begin(), enumerators.end(), [](const EnumeratorDefinition& e) { return e.name == "BROKEN_KIND"; }));
+}
+
+TEST(MissingDeclaration, TheHeaderAnErrorNamesOrTheNameItIsAbout)
+{
+    struct Case {
+        const char* error;
+        const char* header;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"you have to include <sapi.h> header before this.", "sapi.h", ""},
+        {"Please include wsdapi.h instead of this header.", "wsdapi.h", ""},
+        {"MMREG.H version 142 or greater to be included first", "mmreg.h", ""},
+        {"unknown type name 'PROPSHEETPAGEA'", "", "PROPSHEETPAGEA"},
+        {"field has incomplete type 'struct _GUID'", "", "_GUID"},
+        {"use of undeclared identifier 'X1'", "", "X1"},
+        {"must use 'struct' tag to refer to type 'SOCKADDR_STORAGE'", "", "SOCKADDR_STORAGE"},
+        {"must use 'union' tag to refer to type 'union _U'", "", "_U"},
+        {"variable has incomplete type 'enum KINDS'", "", "KINDS"},
+        {"typedef redefinition with different types ('int' vs 'struct _T')", "", "_T"},
+        {"unexpected type name 'LPWSTR': expected identifier", "", "LPWSTR"},
+        {"'unsigned int' is no name, nor is '...'", "", ""},
+        {"expected ';' after top level declarator", "", ""},
+        {"C does not support default arguments", "", ""},
+    };
+    for (const Case& c : cases) {
+        const MissingDeclaration missing = missingDeclaration(c.error);
+        EXPECT_EQ(missing.header, c.header) << c.error;
+        EXPECT_EQ(missing.name, c.name) << c.error;
+    }
+}
+
+}  // namespace

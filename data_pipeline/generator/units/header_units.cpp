@@ -1,0 +1,209 @@
+#include "data_pipeline/generator/units/header_units.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <thread>
+
+void runInParallel(std::size_t count, const std::function<void(std::size_t)>& task)
+{
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < std::min<std::size_t>(threads, count); ++t) {
+        workers.emplace_back([&] {
+            for (std::size_t i; (i = next++) < count;) task(i);
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+}
+
+namespace {
+
+// The unit's definitions that are constants, as macros written in windows.h.
+void addDefinitionMacros(const std::vector<UnitDefinition>& definitions, std::vector<MacroDefinition>& macros)
+{
+    for (const UnitDefinition& definition : definitions) {
+        if (definition.isConstant) macros.push_back({definition.name, {SourceToken{true, false, definition.value}}, baseHeader});
+    }
+}
+
+// A planning parse finds the header's macros and whether it parses cleanly; a clean one is parsed
+// again with its macros' evaluations appended. A header with errors gives its functions only (the
+// import libraries prove them) and its macros for the renames of functions. baseNames: the
+// record names of windows.h; ownNames receives the unit's.
+void runUnit(const ParseSettings& settings, UnitJob& job, const RecordNames& baseNames, RecordNames* ownNames = nullptr)
+{
+    std::vector<std::string> headers = job.prerequisites;
+    headers.push_back(job.header);
+    const std::set<std::string> own = {job.header};
+    const bool driverKit = isDriverKitHeader(job.header);
+    ParsedUnit plan = parseUnit(settings, headers, "", true);
+    if (!plan.unit) {
+        job.error = "not parsed";
+        return;
+    }
+    job.clean = plan.headersWithErrors.empty();
+    job.error = plan.firstError;
+    job.errorText = plan.firstErrorText;
+    if (job.clean) job.declared = declaredNames(plan, own, settings.includeDir);
+    if (!driverKit) {
+        job.macros = collectMacros(plan, own, settings.includeDir);
+        if (job.header == baseHeader) addDefinitionMacros(settings.definitions, job.macros);
+        job.enumerators = collectEnumerators(plan, own, settings.includeDir);
+    }
+    job.functionMacros = collectFunctionMacros(plan, own, settings.includeDir);
+    if (!job.clean) {
+        collectFunctions(plan, own, settings.includeDir, job.functions);
+        if (!driverKit) {
+            RecordNames names = baseNames;
+            collectTypes(plan, own, settings.includeDir, job.types, names);
+        }
+    }
+    disposeUnit(plan);
+    if (!job.clean) return;
+
+    ParsedUnit evaluated = parseUnit(settings, headers, evaluationText(job.macros) + typeMacroText(job.macros), false);
+    if (evaluated.unit) {
+        collectFunctions(evaluated, own, settings.includeDir, job.functions);
+        if (!driverKit) {
+            RecordNames names = baseNames;
+            collectTypes(evaluated, own, settings.includeDir, job.types, names);
+            if (ownNames) *ownNames = std::move(names);
+        }
+        job.values = evaluateMacros(evaluated);
+        job.typeMacros = typeMacros(evaluated, job.macros, settings.includeDir);
+    }
+    disposeUnit(evaluated);
+}
+
+// A header that does not parse after windows.h is tried again after the clean header that its
+// first error names, or that declares the name its first error quotes (with that header's own
+// prerequisites), for a few rounds while each round finds a new one.
+void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs, const RecordNames& baseNames)
+{
+    constexpr int rounds = 4;
+    std::map<std::string, std::size_t> declaringJob;
+    std::map<std::string, std::size_t> jobOfHeader;
+    for (std::size_t i = 1; i < jobs.size(); ++i) jobOfHeader.emplace(jobs[i].header, i);
+    for (int round = 0; round < rounds; ++round) {
+        // The header a name is written in before one that merely includes it, and the newer SDK
+        // generation before an older one.
+        for (const auto& [writtenThere, older] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, false},
+                                                  std::pair{false, true}}) {
+            for (std::size_t i = 1; i < jobs.size(); ++i) {
+                if (!jobs[i].clean || isSupersededHeader(jobs[i].header) != older) continue;
+                for (const auto& [name, file] : jobs[i].declared) {
+                    if ((file == jobs[i].header) == writtenThere) declaringJob.emplace(name, i);
+                }
+                for (const MacroDefinition& macro : jobs[i].macros) {
+                    if ((macro.header == jobs[i].header) == writtenThere) declaringJob.emplace(macro.name, i);
+                }
+            }
+        }
+        std::vector<UnitJob> retries;
+        std::vector<std::size_t> retried;
+        for (std::size_t i = 1; i < jobs.size(); ++i) {
+            const UnitJob& job = jobs[i];
+            if (job.clean || isDriverKitHeader(job.header)) continue;
+            const MissingDeclaration missing = missingDeclaration(job.errorText);
+            std::size_t helper = 0;
+            if (!missing.header.empty() && jobOfHeader.count(missing.header)) helper = jobOfHeader.at(missing.header);
+            // A name that windows.h declares is not what the header lacks (the error is about another one).
+            const bool inBase = jobs.front().declared.count(missing.name) != 0;
+            if (!helper && !inBase && declaringJob.count(missing.name)) helper = declaringJob.at(missing.name);
+            if (!helper || helper == i || !jobs[helper].clean) continue;
+            const UnitJob& prerequisite = jobs[helper];
+            if (std::find(job.prerequisites.begin(), job.prerequisites.end(), prerequisite.header) != job.prerequisites.end()) continue;
+            UnitJob retry;
+            retry.header = job.header;
+            retry.prerequisites = prerequisite.prerequisites;
+            retry.prerequisites.push_back(prerequisite.header);
+            for (const std::string& earlier : job.prerequisites) {
+                if (std::find(retry.prerequisites.begin(), retry.prerequisites.end(), earlier) == retry.prerequisites.end()) {
+                    retry.prerequisites.push_back(earlier);
+                }
+            }
+            if (std::find(retry.prerequisites.begin(), retry.prerequisites.end(), job.header) != retry.prerequisites.end()) continue;
+            retries.push_back(std::move(retry));
+            retried.push_back(i);
+        }
+        if (retries.empty()) return;
+        runInParallel(retries.size(), [&](std::size_t r) { runUnit(settings, retries[r], baseNames); });
+        for (std::size_t r = 0; r < retries.size(); ++r) jobs[retried[r]] = std::move(retries[r]);
+    }
+}
+
+// A header that asks whether another one came before it (#ifdef of the guard that header or one it
+// includes defines) is read after that one, as a program that uses that part of it includes them.
+struct GuardedPrerequisite {
+    const char* guard;
+    const char* header;
+};
+constexpr GuardedPrerequisite guardedPrerequisites[] = {
+    {"_WINSOCK2API_", "winsock2.h"},  // winhttp.h, mstcpip.h
+    {"_WS2DEF_", "winsock2.h"},       // windns.h's server status
+    {"_WS2IPDEF_", "ws2tcpip.h"},     // iphlpapi.h's IPv6 tables
+};
+
+void addGuardedPrerequisites(const std::string& includeDir, std::vector<UnitJob>& jobs)
+{
+    for (UnitJob& job : jobs) {
+        if (job.header == baseHeader) continue;
+        std::ifstream in(std::filesystem::path(includeDir) / job.header, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const GuardedPrerequisite& guarded : guardedPrerequisites) {
+            const bool asks = text.find(guarded.guard) != std::string::npos;
+            const bool defines = text.find("#define " + std::string(guarded.guard)) != std::string::npos;
+            const bool known = std::find(job.prerequisites.begin(), job.prerequisites.end(), guarded.header) != job.prerequisites.end();
+            if (asks && !defines && !known && job.header != guarded.header) job.prerequisites.push_back(guarded.header);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<std::string>& headers,
+                              const std::string& precompiledPath)
+{
+    std::vector<UnitJob> jobs(headers.size());
+    for (std::size_t i = 0; i < headers.size(); ++i) jobs[i].header = headers[i];
+    addGuardedPrerequisites(settings.includeDir, jobs);
+    RecordNames baseNames;
+    bool precompiled = false;
+    runInParallel(2, [&](std::size_t i) {
+        if (i == 0) {
+            runUnit(settings, jobs.front(), {}, &baseNames);
+        } else {
+            precompiled = precompileBaseHeader(settings, precompiledPath);
+        }
+    });
+    ParseSettings afterBase = settings;
+    if (precompiled) afterBase.precompiledBase = precompiledPath;
+    runInParallel(jobs.size() - 1, [&](std::size_t i) { runUnit(afterBase, jobs[i + 1], baseNames); });
+    findPrerequisites(afterBase, jobs, baseNames);
+    std::filesystem::remove(precompiledPath);
+    return jobs;
+}
+
+
+std::set<std::string> parsingHeaders(const std::vector<UnitJob>& jobs)
+{
+    std::set<std::string> headers;
+    for (const UnitJob& job : jobs) {
+        if (job.clean) headers.insert(job.header);
+    }
+    return headers;
+}
+
+std::vector<UnitConstants> constantsOfUnits(std::vector<UnitJob>& jobs)
+{
+    std::vector<UnitConstants> units;
+    for (UnitJob& job : jobs) {
+        if (job.clean) units.push_back({job.header, job.prerequisites, job.macros, std::move(job.values), job.enumerators});
+    }
+    return units;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Every header in a translation unit of its own: windows.h, the prerequisites the header needs,
+// the header. Constants and types are taken only from units that parse without errors.
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data_pipeline/generator/kinds/function_declarations.h"
+#include "data_pipeline/generator/kinds/macro_constants.h"
+#include "data_pipeline/generator/kinds/macro_functions.h"
+#include "data_pipeline/generator/sources/parse_unit.h"
+#include "data_pipeline/generator/kinds/type_macros.h"
+#include "data_pipeline/generator/kinds/struct_types.h"
+
+// The declarations of one header's unit: windows.h, the header's prerequisites, the header.
+struct UnitJob {
+    std::string header;
+    std::vector<std::string> prerequisites;
+    bool clean = false;    // no errors: constants and types are taken from it
+    std::string error;     // the kind of its first error
+    std::string errorText;
+    std::map<std::string, std::string> declared;  // file-scope names of a clean unit and their files
+    std::vector<MacroDefinition> macros;
+    std::vector<EnumeratorDefinition> enumerators;
+    std::vector<FunctionMacro> functionMacros;
+    std::map<std::string, FunctionCandidate> functions;
+    std::map<std::string, TypeCandidate> types;
+    std::map<std::string, MacroValue> values;
+    std::vector<TypeMacro> typeMacros;  // macros that name a structure in the unit's view
+};
+
+// Runs task(0) ... task(count - 1) on as many threads as the machine has cores.
+void runInParallel(std::size_t count, const std::function<void(std::size_t)>& task);
+
+// windows.h first, then the others in order; each parsed after a precompiled windows.h written to
+// precompiledPath (removed again), in parallel. A header that fails is tried after prerequisites.
+std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<std::string>& headers,
+                              const std::string& precompiledPath);
+
+// The headers an origin may name beside its unit's: those that parse in units of their own. One
+// that does not may have no include guard (wsdtypes.h), and a program cannot include it twice.
+std::set<std::string> parsingHeaders(const std::vector<UnitJob>& jobs);
+
+// The constants of the clean units, windows.h's first.
+std::vector<UnitConstants> constantsOfUnits(std::vector<UnitJob>& jobs);
