@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the catalogue generator of a git revision and that of the work tree on the same inputs and
 # compares what they write: the three data files and the origins byte for byte, the summary but
-# its closing time line. Exits 1 when anything differs. For a change that must leave the output
+# the times it gives. Exits 1 when anything differs. For a change that must leave the output
 # as it was (a move, a split of a module).
 #   compare-catalogue.sh [REVISION] [CMAKE_CACHE]
 # REVISION defaults to HEAD; the inputs (headers, import libraries, DLLs, Wine's headers and
@@ -56,14 +56,15 @@ run_generator() {
     "$build/catalogue_generator" --include "$mingw/include" --libraries "$mingw/lib" --resource-dir "$resource_dir" \
         --system-dlls "$system_dlls" --second-include "$wine_include" --wine-source "$wine_source" \
         --sdk-metadata "$sdk_metadata" --reviewed-values "$reviewed" --out "$out" --summary "$out/summary.txt" >/dev/null
-    grep -v '^Time: ' "$out/summary.txt" >"$out/summary-without-time.txt"
+    # The times it took are the only figures that may differ between two runs.
+    grep -v '^Time: ' "$out/summary.txt" | sed -E 's/(export lists in )[0-9.]+ s:/\1(time) s:/' >"$out/summary-without-times.txt"
 }
 
 run_generator old "$work/old-source" "$work/old-out"
 run_generator new "$root" "$work/new-out"
 
 status=0
-for file in Apis.txt Constants.txt Types.txt catalogue_origins.txt summary-without-time.txt; do
+for file in Apis.txt Constants.txt Types.txt catalogue_origins.txt summary-without-times.txt; do
     if cmp -s "$work/old-out/$file" "$work/new-out/$file"; then
         echo "  same: $file ($(wc -c <"$work/new-out/$file") bytes)"
     else

@@ -1,10 +1,17 @@
-// Writes Apis.txt, Types.txt and Constants.txt from the MinGW-w64 headers, each function checked
-// against the decorated names of the import libraries (or, where those lack it, the export table of
-// its header's DLL among the system DLLs). Wine's headers (--second-include) add the functions
-// that no MinGW-w64 header declares, the Windows SDK metadata's extract (--sdk-metadata) those that
-// no header of either set declares. Wine's source (--wine-source) gives Wine's own definitions of
-// its DLLs' functions. Where the two sets give a constant or structure differently, the Windows SDK
-// metadata and a reviewed list (--reviewed-values) decide.
+// Writes Apis.txt, Types.txt and Constants.txt, the origins of their constants and types for the
+// compiler check, and a summary, in the order of the pipeline's stages:
+//   the sources:  the import libraries (and the system DLLs' export tables), the SDK metadata's
+//                 extract (--sdk-metadata), a reviewed list (--reviewed-values) and Wine's source
+//                 (--wine-source), whose definitions name parameters;
+//   the units:    every MinGW-w64 header (--include) in a unit of its own, and Wine's headers
+//                 (--second-include) beside them;
+//   the rules:    the first set's entries chosen among its units, its functions proven by the
+//                 import libraries (--libraries; where those lack one, by the export table of its
+//                 header's DLL among --system-dlls);
+//   more functions: the C++ units, Wine's headers and the metadata add those no header declares;
+//   the rules over all: where the two sets give a constant or structure differently the metadata
+//                 and the reviewed list decide; every parameter named; one name per letter case;
+//   the output.
 //   catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]
 //                       [--system-dlls DIR] [--second-include DIR] [--wine-source DIR]
 //                       [--sdk-metadata DIR] [--reviewed-values FILE]
@@ -37,6 +44,8 @@
 #include "data_pipeline/generator/rules/case_collisions.h"
 #include "data_pipeline/generator/rules/definition_choice.h"
 #include "data_pipeline/generator/rules/entry_choice.h"
+#include "data_pipeline/generator/rules/function_proof.h"
+#include "data_pipeline/generator/rules/macro_exports.h"
 #include "data_pipeline/generator/rules/parameter_names.h"
 #include "data_pipeline/generator/rules/plain_type_names.h"
 #include "data_pipeline/generator/rules/witness_choice.h"
@@ -157,6 +166,69 @@ std::vector<KeywordRename> keywordTypeRenames(const CaseCollisions& keywordTypes
     return renames;
 }
 
+// A file for a precompiled windows.h, one for each process.
+std::string temporaryPath(const std::string& stem)
+{
+    return (std::filesystem::temp_directory_path() / (stem + std::to_string(getpid()) + ".pch")).string();
+}
+
+// What the first header set's units give, gathered over all of them.
+struct FirstSet {
+    std::vector<std::string> headers;
+    std::vector<UnitJob> jobs;
+    std::set<std::string> topLevel;  // the headers that parse in units of their own
+    std::map<std::string, FunctionCandidate> functions;
+    std::vector<MacroDefinition> objectMacros;
+    std::vector<FunctionMacro> functionMacros;
+    std::map<std::string, std::vector<std::string>> headersWithErrors;  // by the kind of their first error
+    // Names that only headers that do not parse define.
+    std::set<std::string> unreachedMacros;
+    std::set<std::string> unreachedEnumerators;
+    std::set<std::string> unreachedTypes;
+};
+
+FirstSet readFirstSet(const ParseSettings& settings)
+{
+    FirstSet set;
+    set.headers = topLevelHeaders(settings.includeDir);
+    set.jobs = runUnits(settings, set.headers, temporaryPath("catalogue_windows_"));
+    set.topLevel = parsingHeaders(set.jobs);
+    for (UnitJob& job : set.jobs) {
+        for (auto& [name, candidate] : job.functions) set.functions.emplace(name, std::move(candidate));
+        set.objectMacros.insert(set.objectMacros.end(), job.macros.begin(), job.macros.end());
+        set.functionMacros.insert(set.functionMacros.end(), job.functionMacros.begin(), job.functionMacros.end());
+        if (job.clean) continue;
+        set.headersWithErrors[job.error].push_back(job.header);
+        for (const MacroDefinition& macro : job.macros) {
+            if (!macro.body.empty()) set.unreachedMacros.insert(macro.name);
+        }
+        for (const EnumeratorDefinition& enumerator : job.enumerators) set.unreachedEnumerators.insert(enumerator.name);
+        for (const auto& [name, candidate] : job.types) set.unreachedTypes.insert(name);
+    }
+    return set;
+}
+
+// A name that only headers that do not parse define is counted as left out for that reason.
+void countUnreached(const FirstSet& set, const std::vector<UnitConstants>& constantUnits,
+                    const std::map<std::string, TypeCandidate>& types, ConstantsResult& constants, TypesResult& typeResult)
+{
+    std::set<std::string> reachedMacros;
+    for (const UnitConstants& unit : constantUnits) {
+        for (const MacroDefinition& macro : unit.macros) reachedMacros.insert(macro.name);
+    }
+    for (const std::string& name : set.unreachedMacros) {
+        if (!reachedMacros.count(name)) countLeftOut(constants.leftOut, unparsedHeaderReason);
+    }
+    std::set<std::string> listedConstants;
+    for (const DataLine& line : constants.lines) listedConstants.insert(line.name);
+    for (const std::string& name : set.unreachedEnumerators) {
+        if (!listedConstants.count(name)) countLeftOut(constants.enumeratorsLeftOut, unparsedHeaderReason);
+    }
+    for (const std::string& name : set.unreachedTypes) {
+        if (!types.count(name)) countLeftOut(typeResult.leftOut, unparsedHeaderReason);
+    }
+}
+
 bool parseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -189,7 +261,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
-    // Wine's definitions are read on a core of their own while the headers are parsed.
+
+    // The sources. Wine's definitions are read on a core of their own while the headers are parsed.
     WineDefinitionsReport wineReport;
     std::future<SourceDefinitions> wineReading =
         std::async(std::launch::async, readWineDefinitions, options.wineSourceDir, std::ref(wineReport));
@@ -198,94 +271,55 @@ int main(int argc, char** argv)
     settings.definitions = unitDefinitions(windowsVersion);
     std::vector<DataLine> definitionLines;
     for (const UnitDefinition& definition : settings.definitions) definitionLines.push_back({definition.name, definition.value, ""});
-
     const std::optional<MetadataValues> metadata = readMetadataValues(options.sdkMetadataDir);
     WitnessAudit witnessAudit;
     std::vector<ReviewedValue> reviewedValues;
     if (!options.reviewedValuesFile.empty()) {
         reviewedValues = parseReviewedValues(readFile(options.reviewedValuesFile), witnessAudit.reviewedErrors);
     }
-
     int libraryCount = 0;
     const ExportIndex exports = readExports(options.librariesDir, libraryCount);
-
-    // Wine's headers are parsed beside MinGW-w64's: nothing of their units depends on the first set.
-    const std::optional<SecondHeaderFolders> secondFolders = secondHeaderFolders(options.secondIncludeDir);
-    std::future<SecondSetUnits> secondUnits;
-    if (secondFolders) {
-        const std::string secondPrecompiledPath =
-            (std::filesystem::temp_directory_path() / ("catalogue_second_windows_" + std::to_string(getpid()) + ".pch")).string();
-        secondUnits = std::async(std::launch::async, parseSecondHeaderSet, *secondFolders, options.resourceDir, secondPrecompiledPath);
-    }
-
-    const std::vector<std::string> headers = topLevelHeaders(options.includeDir);
-    const std::string precompiledPath =
-        (std::filesystem::temp_directory_path() / ("catalogue_windows_" + std::to_string(getpid()) + ".pch")).string();
-    std::vector<UnitJob> jobs = runUnits(settings, headers, precompiledPath);
-    const std::set<std::string> topLevel = parsingHeaders(jobs);
-
-    std::map<std::string, FunctionCandidate> functions;
-    std::vector<MacroDefinition> objectMacros;
-    std::vector<FunctionMacro> functionMacros;
-    std::map<std::string, std::vector<std::string>> headersWithErrors;  // by the kind of their first error
-    std::set<std::string> unreachedMacros;
-    std::set<std::string> unreachedEnumerators;
-    std::set<std::string> unreachedTypes;
-    for (UnitJob& job : jobs) {
-        for (auto& [name, candidate] : job.functions) functions.emplace(name, std::move(candidate));
-        objectMacros.insert(objectMacros.end(), job.macros.begin(), job.macros.end());
-        functionMacros.insert(functionMacros.end(), job.functionMacros.begin(), job.functionMacros.end());
-        if (job.clean) continue;
-        headersWithErrors[job.error].push_back(job.header);
-        for (const MacroDefinition& macro : job.macros) {
-            if (!macro.body.empty()) unreachedMacros.insert(macro.name);
-        }
-        for (const EnumeratorDefinition& enumerator : job.enumerators) unreachedEnumerators.insert(enumerator.name);
-        for (const auto& [name, candidate] : job.types) unreachedTypes.insert(name);
-    }
-    addMacroFunctions(functionMacros, objectMacros, exports, functions);
-    std::vector<SeveralDefinitions> severalTypes;
-    std::map<std::string, TypeCandidate> types = chosenTypes(jobs, topLevel, severalTypes);
-    const PlainNames plainNames = addPlainNameTypes(jobs, topLevel, types);
-    TypesResult typeResult = checkTypes(types);
-    // The C++ units lay out again the structures whose metadata size their C layout lacks.
-    const std::map<std::string, std::set<std::string>> cplusplusTypesWanted =
-        metadata ? typesToLayOutAsCplusplus(typeResult.lines, types, *metadata) : std::map<std::string, std::set<std::string>>();
-    const std::string cplusplusPrecompiledPath =
-        (std::filesystem::temp_directory_path() / ("catalogue_windows_cplusplus_" + std::to_string(getpid()) + ".pch")).string();
-    const CplusplusDeclarations cplusplusDeclarations =
-        readCplusplusUnits(settings, jobs, functions, cplusplusPrecompiledPath, cplusplusTypesWanted);
-    const CplusplusFunctions cplusplusFunctions = addCplusplusFunctions(cplusplusDeclarations, exports, functions);
-    const std::vector<UnitConstants> constantUnits = constantsOfUnits(jobs);
-
     SystemDlls systemDlls{options.systemDllsDir, {}};
     const bool haveSystemDlls = !options.systemDllsDir.empty() && std::filesystem::is_directory(options.systemDllsDir);
     DllExportLookup dllLookup;
     if (haveSystemDlls) dllLookup = [&](const std::string& library) { return exportNamesOf(systemDlls, library); };
-    ApiResult apis = verifyFunctions(functions, exports, dllLookup);
-    ConstantsResult constants = constantLines(constantUnits, topLevel);
-    std::set<std::string> reachedMacros;
-    for (const UnitConstants& unit : constantUnits) {
-        for (const MacroDefinition& macro : unit.macros) reachedMacros.insert(macro.name);
+
+    // The units: Wine's headers are parsed beside MinGW-w64's, since nothing of their units
+    // depends on the first set.
+    const std::optional<SecondHeaderFolders> secondFolders = secondHeaderFolders(options.secondIncludeDir);
+    std::future<SecondSetUnits> secondUnits;
+    if (secondFolders) {
+        secondUnits = std::async(std::launch::async, parseSecondHeaderSet, *secondFolders, options.resourceDir,
+                                 temporaryPath("catalogue_second_windows_"));
     }
-    for (const std::string& name : unreachedMacros) {
-        if (!reachedMacros.count(name)) countLeftOut(constants.leftOut, unparsedHeaderReason);
-    }
-    std::set<std::string> listedConstants;
-    for (const DataLine& line : constants.lines) listedConstants.insert(line.name);
-    for (const std::string& name : unreachedEnumerators) {
-        if (!listedConstants.count(name)) countLeftOut(constants.enumeratorsLeftOut, unparsedHeaderReason);
-    }
-    for (const std::string& name : unreachedTypes) {
-        if (!types.count(name)) countLeftOut(typeResult.leftOut, unparsedHeaderReason);
-    }
+    FirstSet first = readFirstSet(settings);
+
+    // The first set's entries, chosen among its units; its functions proven by the import libraries.
+    addMacroFunctions(first.functionMacros, first.objectMacros, exports, first.functions);
+    std::vector<SeveralDefinitions> severalTypes;
+    std::map<std::string, TypeCandidate> types = chosenTypes(first.jobs, first.topLevel, severalTypes);
+    const PlainNames plainNames = addPlainNameTypes(first.jobs, first.topLevel, types);
+    TypesResult typeResult = checkTypes(types);
+    // The C++ units add functions, and lay out again the structures whose metadata size their C
+    // layout lacks.
+    const std::map<std::string, std::set<std::string>> cplusplusTypesWanted =
+        metadata ? typesToLayOutAsCplusplus(typeResult.lines, types, *metadata) : std::map<std::string, std::set<std::string>>();
+    const CplusplusDeclarations cplusplusDeclarations = readCplusplusUnits(
+        settings, first.jobs, first.functions, temporaryPath("catalogue_windows_cplusplus_"), cplusplusTypesWanted);
+    const CplusplusFunctions cplusplusFunctions = addCplusplusFunctions(cplusplusDeclarations, exports, first.functions);
+    const std::vector<UnitConstants> constantUnits = constantsOfUnits(first.jobs);
+    ApiResult apis = verifyFunctions(first.functions, exports, dllLookup);
+    ConstantsResult constants = constantLines(constantUnits, first.topLevel);
+    countUnreached(first, constantUnits, types, constants, typeResult);
+
+    // Further sources of functions: Wine's headers, then the SDK metadata.
     std::optional<SecondSetReport> second;
     HeaderSetDeclarations secondDeclarations;
     if (secondUnits.valid()) {
-        const FirstSetResults first{declaredFunctionNames(functions, functionMacros, objectMacros), &exports, dllLookup,
-                                    &constants.lines, &typeResult.lines, &types};
+        const FirstSetResults firstResults{declaredFunctionNames(first.functions, first.functionMacros, first.objectMacros),
+                                           &exports, dllLookup, &constants.lines, &typeResult.lines, &types};
         SecondSetUnits units = secondUnits.get();
-        second = secondSetReport(options.secondIncludeDir, units, first);
+        second = secondSetReport(options.secondIncludeDir, units, firstResults);
         appendApis(apis, second->functions.apis);
         secondDeclarations = declarationsOfUnits(units.jobs);
     }
@@ -299,7 +333,8 @@ int main(int argc, char** argv)
             int unreadLines = 0;
             const std::vector<SdkFunction> sdkFunctions = parseSdkFunctions(*sdkText, unreadLines);
             // The first set's declarations are not needed after this.
-            const HeaderSetDeclarations firstDeclarations{std::move(functions), std::move(functionMacros), std::move(objectMacros)};
+            const HeaderSetDeclarations firstDeclarations{std::move(first.functions), std::move(first.functionMacros),
+                                                          std::move(first.objectMacros)};
             const HeaderFunctionNames names = headerFunctionNames({&firstDeclarations, &secondDeclarations}, apis.lines);
             sdkOnly = sdkOnlyFunctions(sdkFunctions, unreadLines, names, exports);
             sdkDefinitions = sdkSourceDefinitions(sdkFunctions);
@@ -307,7 +342,8 @@ int main(int argc, char** argv)
             appendApis(apis, sdkOnly->apis);
         }
     }
-    // Wine's own parameter names, for the functions whose prototypes name none.
+
+    // The rules over all of them: two witnesses, the parameters' names, letter case.
     const SourceDefinitions wineDefinitions = wineReading.get();
     if (metadata) {
         static const std::vector<DataLine> noLines;
@@ -330,13 +366,14 @@ int main(int argc, char** argv)
     countDrops(apiCase, caseReason, apis.leftOut);
     countDrops(typeCase, caseReason, typeResult.leftOut);
     countDrops(constantCase, caseReason, constants.leftOut);
+
+    // The output: the data files, the origins and the summary.
     const int apiRepeats = sortAndKeepFirst(apis.lines);
     const int typeRepeats = sortAndKeepFirst(typeResult.lines);
     const int constantRepeats = sortAndKeepFirst(constants.lines);
     if (apiRepeats) countLeftOut(apis.leftOut, "repeated name");
     if (typeRepeats) countLeftOut(typeResult.leftOut, "repeated name");
     if (constantRepeats) countLeftOut(constants.leftOut, "repeated name");
-
     std::filesystem::create_directories(options.outDir);
     const std::filesystem::path out(options.outDir);
     if (!writeDataFile((out / "Apis.txt").string(), apis.lines) || !writeDataFile((out / "Types.txt").string(), typeResult.lines) ||
@@ -347,21 +384,22 @@ int main(int argc, char** argv)
     }
 
     SummaryInputs summaryInputs;
-    summaryInputs.apis = &apis;
+    summaryInputs.functionCount = apis.lines.size();
+    summaryInputs.functionLibraryCount = apis.functionsPerLibrary.size();
     summaryInputs.types = &typeResult;
     summaryInputs.constantLines = &constants.lines;
     summaryInputs.constantsLeftOut = &constants.leftOut;
     summaryInputs.enumeratorsLeftOut = &constants.enumeratorsLeftOut;
-    summaryInputs.headerCount = headers.size();
-    summaryInputs.headersWithErrors = &headersWithErrors;
+    summaryInputs.headerCount = first.headers.size();
+    summaryInputs.headersWithErrors = &first.headersWithErrors;
     summaryInputs.headersNotRead = headersNotRead(options.includeDir);
     summaryInputs.libraryCount = libraryCount;
     summaryInputs.windowsVersion = windowsVersionText(windowsVersion, settings.definitions);
     summaryInputs.definitions = &settings.definitions;
-    summaryInputs.systemDllsDir = options.systemDllsDir;
-    summaryInputs.haveSystemDlls = haveSystemDlls;
-    summaryInputs.systemDllTablesRead = std::count_if(systemDlls.namesOfLibrary.begin(), systemDlls.namesOfLibrary.end(),
-                                                      [](const auto& library) { return library.second.has_value(); });
+    const long systemDllTablesRead = std::count_if(systemDlls.namesOfLibrary.begin(), systemDlls.namesOfLibrary.end(),
+                                                   [](const auto& library) { return library.second.has_value(); });
+    summaryInputs.functionsSection = functionsSummary(apis, options.systemDllsDir, haveSystemDlls, systemDllTablesRead);
+    summaryInputs.functionsLeftOutSection = leftOutCountsText("Functions left out:", apis.leftOut);
     summaryInputs.cplusplusSection = cplusplusSummary(cplusplusDeclarations, cplusplusFunctions);
     summaryInputs.secondSetSection = secondSetSummary(second, options.secondIncludeDir);
     summaryInputs.wineDefinitionsSection = wineDefinitionsSummary(wineReport, options.wineSourceDir);

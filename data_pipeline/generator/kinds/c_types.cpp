@@ -48,7 +48,6 @@ bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-
 struct WordTable {
     std::map<std::string, std::string> spellingOf;  // "CONTROLS": "Controls"
     std::size_t longest = 0;
@@ -488,4 +487,3 @@ int stackUnitsOfTypeText(const std::string& text, const ParameterInfo& prototype
     if (isHandleName(base)) return 1;
     return -1;
 }
-

@@ -381,7 +381,6 @@ void addFields(MemberBuilder& builder, CXType record, long long base, const Fiel
 
 std::string withoutRange(const std::string& name) { return name.substr(0, name.find('(')); }
 
-
 TypeCandidate describeRecord(CXCursor definition, const std::map<std::string, std::string>& primaryName)
 {
     TypeCandidate candidate;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data_pipeline/generator/kinds/function_declarations.h"
+#include "data_pipeline/generator/rules/function_proof.h"
 #include "data_pipeline/generator/units/header_units.h"
 #include "data_pipeline/generator/ground/left_out_counts.h"
 

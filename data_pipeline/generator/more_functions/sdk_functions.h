@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data_pipeline/generator/kinds/function_declarations.h"
+#include "data_pipeline/generator/rules/function_proof.h"
 #include "data_pipeline/generator/units/header_units.h"
 #include "data_pipeline/generator/sources/sdk_metadata.h"
 

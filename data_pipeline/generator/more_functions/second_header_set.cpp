@@ -10,7 +10,6 @@
 #include "data_pipeline/generator/ground/text_fields.h"
 #include "data_pipeline/generator/rules/entry_choice.h"
 
-
 namespace {
 
 constexpr const char* headersFolder = "windows";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data_pipeline/generator/rules/function_proof.h"
 #include "data_pipeline/generator/units/header_units.h"
 
 // Where a Wine include folder (Debian's /usr/include/wine/wine) keeps the two parts of the set.

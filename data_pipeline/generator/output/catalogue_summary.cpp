@@ -8,22 +8,12 @@
 #include "data_pipeline/generator/ground/left_out_counts.h"
 #include "data_pipeline/generator/units/unit_definitions.h"
 
-namespace {
-
-void printCounts(std::ostream& out, const char* title, const LeftOutCounts& counts)
-{
-    out << title << "\n";
-    for (const auto& [reason, count] : counts) out << "  " << count << "  " << reason << "\n";
-}
-
-}  // namespace
-
 std::string catalogueSummaryText(const SummaryInputs& in)
 {
     const auto enumeratorCount =
         std::count_if(in.constantLines->begin(), in.constantLines->end(), [](const DataLine& line) { return line.isEnumerator; });
     std::ostringstream summary;
-    summary << "Catalogue: " << in.apis->lines.size() << " functions from " << in.apis->functionsPerLibrary.size() << " libraries, "
+    summary << "Catalogue: " << in.functionCount << " functions from " << in.functionLibraryCount << " libraries, "
             << in.types->lines.size() << " types, " << in.constantLines->size() << " constants (" << enumeratorCount
             << " of them enumerators)\n";
     std::size_t unitsWithErrors = 0;
@@ -46,29 +36,10 @@ std::string catalogueSummaryText(const SummaryInputs& in)
         for (const std::string& header : failing) summary << " " << header;
         summary << "\n";
     }
-    summary << "Functions per library:\n";
-    for (const auto& [library, count] : in.apis->functionsPerLibrary) summary << "  " << count << "  " << library << "\n";
-    printCounts(summary, "Functions beyond plain stdcall prototypes:", in.apis->added);
-    summary << "Library of a function: " << libraryChoiceText() << "\n";
-    if (in.haveSystemDlls) {
-        int confirmed = 0;
-        for (const auto& [library, count] : in.apis->confirmedByDllPerLibrary) confirmed += count;
-        summary << "System DLLs (" << in.systemDllsDir << ", " << in.systemDllTablesRead << " export tables read): a stdcall prototype "
-                << "that no import library names is kept when its header's DLL exports it; " << headerLibraryText() << "\n";
-        summary << "  " << confirmed << " confirmed by the DLL's export table, not by an import library";
-        const char* separator = ": ";
-        for (const auto& [library, count] : in.apis->confirmedByDllPerLibrary) {
-            summary << separator << library << " " << count;
-            separator = ", ";
-        }
-        summary << "\n";
-    } else {
-        summary << "System DLLs: " << (in.systemDllsDir.empty() ? std::string("none given") : in.systemDllsDir + " not found")
-                << "; only the import libraries prove functions\n";
-    }
+    summary << in.functionsSection;
     summary << in.cplusplusSection;
     summary << in.parameterNamesSection;
-    printCounts(summary, "Functions left out:", in.apis->leftOut);
+    summary << in.functionsLeftOutSection;
     std::vector<std::string> withUnspecifiedArray;
     for (const DataLine& line : in.types->lines) {
         if (!line.unspecifiedArray.empty()) withUnspecifiedArray.push_back(line.name);
@@ -77,9 +48,9 @@ std::string catalogueSummaryText(const SummaryInputs& in)
                "Windows SDK declares it, their size C's or where that element ends: " << withUnspecifiedArray.size() << ":";
     for (const std::string& name : withUnspecifiedArray) summary << " " << name;
     summary << "\n";
-    printCounts(summary, "Types left out:", in.types->leftOut);
-    printCounts(summary, "Constants left out (macros):", *in.constantsLeftOut);
-    printCounts(summary, "Enumerators left out:", *in.enumeratorsLeftOut);
+    summary << leftOutCountsText("Types left out:", in.types->leftOut);
+    summary << leftOutCountsText("Constants left out (macros):", *in.constantsLeftOut);
+    summary << leftOutCountsText("Enumerators left out:", *in.enumeratorsLeftOut);
     summary << in.severalSection;
     summary << in.secondSetSection;
     summary << in.wineDefinitionsSection;

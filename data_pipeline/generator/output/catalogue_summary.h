@@ -9,13 +9,13 @@
 
 #include "data_pipeline/generator/ground/entry_records.h"
 #include "data_pipeline/generator/ground/left_out_counts.h"
-#include "data_pipeline/generator/kinds/function_declarations.h"
 #include "data_pipeline/generator/kinds/struct_types.h"
 #include "data_pipeline/generator/sources/parse_unit.h"
 
 // The results of one run, as the generator ends with them (the data files' lines sorted).
 struct SummaryInputs {
-    const ApiResult* apis = nullptr;
+    std::size_t functionCount = 0;
+    std::size_t functionLibraryCount = 0;  // libraries the functions come from
     const TypesResult* types = nullptr;
     const std::vector<DataLine>* constantLines = nullptr;
     const LeftOutCounts* constantsLeftOut = nullptr;  // macros
@@ -26,9 +26,8 @@ struct SummaryInputs {
     int libraryCount = 0;  // system import libraries read
     std::string windowsVersion;  // windowsVersionText
     const std::vector<UnitDefinition>* definitions = nullptr;
-    std::string systemDllsDir;  // as given
-    bool haveSystemDlls = false;
-    long systemDllTablesRead = 0;
+    std::string functionsSection;  // functionsSummary
+    std::string functionsLeftOutSection;  // leftOutCountsText of the functions
     std::string cplusplusSection;  // cplusplusSummary
     std::string secondSetSection;  // secondSetSummary
     std::string wineDefinitionsSection;  // wineDefinitionsSummary

@@ -24,8 +24,6 @@ enum class NameSource { Prototype, SdkMetadata, WineDefinition, TypeRule };
 constexpr int nameSourceCount = 4;
 const char* nameSourceText(NameSource source);
 
-
-
 struct ParameterNaming {
     std::map<std::string, std::array<int, nameSourceCount>> perLibrary;  // parameters named by each source
     LeftOutCounts definitionsNotTaken;  // "Wine's definition: another number of parameters"...

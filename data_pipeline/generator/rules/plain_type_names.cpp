@@ -21,7 +21,6 @@ constexpr int deepestChain = 16;  // plain names defined as other plain names, n
 // Whether a macro's chain of definitions ends at (name, the type it names, the one name it is defined as).
 using ChainEnd = std::function<bool(const std::string&, const std::string&, const std::string&)>;
 
-bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
 // The name with the letter at `at` (and the separator before it, for the _A form) taken out.
 std::string withoutLetter(const std::string& name, std::size_t at, bool withSeparator)
 {

@@ -43,4 +43,3 @@ std::optional<std::string> readExtractFile(const std::string& folderName, const 
     if (std::filesystem::is_regular_file(folder / (name + compressedSuffix))) return readCompressed(folder / (name + compressedSuffix));
     return std::nullopt;
 }
-

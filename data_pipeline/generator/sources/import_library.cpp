@@ -1,5 +1,6 @@
 #include "data_pipeline/generator/sources/import_library.h"
 
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -122,6 +123,27 @@ struct ImportStub {
     std::string head;          // "__head_<tag>", names the DLL through the tag's _iname member
 };
 
+// The C runtimes, the compiler's own libraries and the driver kit's: not the Windows API.
+constexpr const char* runtimeArchivePrefixes[] = {
+    "libmsvcr", "libmsvcp", "libucrt", "libvcruntime", "libcrtdll", "libmingw", "libmoldname", "libpthread",
+    "libwinpthread", "libgmon", "libdelayimp", "libm.", "libntdllcrt",
+};
+// Kernel-mode modules: their functions are for drivers.
+constexpr const char* kernelModeDlls[] = {"ntoskrnl.exe", "hal.dll", "bootvid.dll"};
+constexpr const char* apiSetPrefixes[] = {"api-ms-win-", "ext-ms-"};
+
+bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 }  // namespace
 
 std::vector<ImportedFunction> readImportLibrary(std::string_view archiveBytes)
@@ -214,4 +236,27 @@ std::string_view undecoratedName(std::string_view symbol)
     if (startsWith(symbol, "_")) symbol.remove_prefix(1);
     if (stdcallByteCount(symbol) >= 0) symbol = symbol.substr(0, symbol.rfind('@'));
     return symbol;
+}
+
+std::string libraryNameOf(const std::string& dllName)
+{
+    std::string name = lowerCase(dllName);
+    if (endsWith(name, ".dll")) name.resize(name.size() - 4);
+    return name;
+}
+
+bool isSystemLibrary(const std::string& archiveName, const std::string& dllName)
+{
+    for (const char* prefix : runtimeArchivePrefixes) {
+        if (startsWith(archiveName, prefix)) return false;
+    }
+    const std::string dll = lowerCase(dllName);
+    if (dll.empty() || endsWith(dll, ".sys") || endsWith(dll, ".def")) return false;
+    for (const char* prefix : apiSetPrefixes) {
+        if (startsWith(dll, prefix)) return false;
+    }
+    for (const char* kernel : kernelModeDlls) {
+        if (dll == kernel) return false;
+    }
+    return !startsWith(dll, "msvcr") && !startsWith(dll, "msvcp") && !startsWith(dll, "ucrt");
 }

@@ -23,3 +23,8 @@ std::vector<ImportedFunction> readImportLibrary(std::string_view archiveBytes);
 std::int32_t stdcallByteCount(std::string_view symbol);
 // The C name inside a decorated symbol: "_Sleep@4" and "_printf" give "Sleep" and "printf".
 std::string_view undecoratedName(std::string_view symbol);
+
+// The library name users write for a DLL: lower case, ".dll" dropped, other extensions kept.
+std::string libraryNameOf(const std::string& dllName);
+// Whether the import library serves user-mode programs: no C runtime, API-set stub or driver.
+bool isSystemLibrary(const std::string& archiveName, const std::string& dllName);

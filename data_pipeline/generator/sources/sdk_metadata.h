@@ -35,6 +35,5 @@ extern const char* const sdkFunctionsFileName;
 // The functions of one functions.txt text, in its order; a line that does not read is skipped and counted.
 std::vector<SdkFunction> parseSdkFunctions(const std::string& text, int& unreadLines);
 
-
 // The functions' parameter names and types as a source for the naming pass, by function name.
 SourceDefinitions sdkSourceDefinitions(const std::vector<SdkFunction>& functions);

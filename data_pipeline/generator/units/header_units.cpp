@@ -189,7 +189,6 @@ std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<s
     return jobs;
 }
 
-
 std::set<std::string> parsingHeaders(const std::vector<UnitJob>& jobs)
 {
     std::set<std::string> headers;

@@ -5,11 +5,13 @@
 #include <tuple>
 
 #include "data_pipeline/generator/kinds/function_declarations.h"
-#include "data_pipeline/generator/output/data_file_writer.h"
 #include "data_pipeline/generator/kinds/macro_constants.h"
 #include "data_pipeline/generator/kinds/macro_functions.h"
-#include "data_pipeline/generator/sources/parse_unit.h"
 #include "data_pipeline/generator/kinds/struct_types.h"
+#include "data_pipeline/generator/output/data_file_writer.h"
+#include "data_pipeline/generator/rules/function_proof.h"
+#include "data_pipeline/generator/rules/macro_exports.h"
+#include "data_pipeline/generator/sources/parse_unit.h"
 
 namespace {
 

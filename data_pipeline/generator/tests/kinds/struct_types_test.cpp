@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data_pipeline/generator/kinds/struct_types.h"
 #include "data_pipeline/generator/output/data_file_writer.h"
 #include "data_pipeline/generator/sources/parse_unit.h"
-#include "data_pipeline/generator/kinds/struct_types.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "data_pipeline/generator/more_functions/cplusplus_units.h"
 #include "data_pipeline/generator/output/data_file_writer.h"
+#include "data_pipeline/generator/rules/function_proof.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "data_pipeline/generator/more_functions/sdk_functions.h"
 #include "data_pipeline/generator/output/data_file_writer.h"
+#include "data_pipeline/generator/rules/function_proof.h"
 #include "data_pipeline/generator/sources/extract_files.h"
 
 namespace {

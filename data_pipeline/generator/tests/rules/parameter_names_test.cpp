@@ -6,10 +6,11 @@
 #include <fstream>
 
 #include "data_pipeline/generator/kinds/function_declarations.h"
+#include "data_pipeline/generator/kinds/struct_types.h"
 #include "data_pipeline/generator/rules/case_collisions.h"
+#include "data_pipeline/generator/rules/function_proof.h"
 #include "data_pipeline/generator/rules/parameter_names.h"
 #include "data_pipeline/generator/sources/parse_unit.h"
-#include "data_pipeline/generator/kinds/struct_types.h"
 
 namespace {
 

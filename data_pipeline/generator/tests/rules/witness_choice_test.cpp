@@ -11,6 +11,7 @@
 #include "data_pipeline/generator/more_functions/second_header_set.h"
 #include "data_pipeline/generator/output/data_file_writer.h"
 #include "data_pipeline/generator/rules/entry_choice.h"
+#include "data_pipeline/generator/rules/function_proof.h"
 #include "data_pipeline/generator/rules/witness_choice.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "data_pipeline/generator/kinds/function_declarations.h"
+#include "data_pipeline/generator/rules/function_proof.h"
 #include "data_pipeline/generator/sources/import_library.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <unistd.h>
 
+#include "data_pipeline/generator/rules/entry_choice.h"
 #include "data_pipeline/generator/units/header_units.h"
 #include "data_pipeline/generator/units/unit_definitions.h"
-#include "data_pipeline/generator/rules/entry_choice.h"
 
 namespace {
 
