@@ -1,5 +1,8 @@
 # What the catalogue generator reads, found here or named by cache variables:
-#   VIEWER_MINGW_ROOT          MinGW-w64 root (include/ with the headers, lib/ with the import libraries)
+#   VIEWER_MINGW_ROOT          MinGW-w64 root of the system (include/ with the headers, lib/ with the
+#                              import libraries) that the product is built with
+#   VIEWER_CATALOGUE_MINGW_ROOT  the MinGW-w64 root whose headers and import libraries the catalogue
+#                              describes: Debian's stable release's where tools/setup.sh unpacked it
 #   VIEWER_LLVM_ROOT           LLVM installation with libclang (include/clang-c, a libclang in lib/ to link against)
 #   VIEWER_CLANG_RESOURCE_DIR  that clang's resource folder (its built-in headers)
 #   VIEWER_SYSTEM_DLLS_DIR     32-bit system DLLs whose exports confirm functions (may be absent)
@@ -65,24 +68,48 @@ if(CMAKE_HOST_WIN32)
 endif()
 set(VIEWER_SYSTEM_DLLS_DIR "${default_system_dlls}" CACHE PATH "32-bit DLLs whose export tables confirm functions that a header declares and its import library lacks (may be absent)")
 
-set(VIEWER_WINE_INCLUDE_DIR "/usr/include/wine/wine" CACHE PATH "Wine's include folder (windows/ with its Windows headers, msvcrt/ with their C runtime): a second header set that adds the functions no MinGW-w64 header declares (may be absent)")
+# viewer_unpacked_input(VARIABLE FOLDERS SUBFOLDER FALLBACK DOC): a cache variable naming one of the
+# folders that tools/setup.sh unpacks a package of Debian's stable release into (FOLDERS, a glob;
+# each has a stamp .unpacked), the newest where there are several, SUBFOLDER below it; FALLBACK
+# without one. A value that is still the default of an earlier configure (or, from before this
+# default was kept, the fallback) follows the default, so a folder unpacked after the first
+# configure is taken.
+function(viewer_unpacked_input variable folders subfolder fallback doc)
+  file(GLOB stamps "${folders}/.unpacked")
+  set(default "${fallback}")
+  if(stamps)
+    list(SORT stamps COMPARE NATURAL)
+    list(GET stamps -1 newest_stamp)
+    get_filename_component(newest_folder "${newest_stamp}" DIRECTORY)
+    set(default "${newest_folder}${subfolder}")
+  endif()
+  if(DEFINED ${variable})
+    if(DEFINED ${variable}_DEFAULT)
+      set(follows "${${variable}_DEFAULT}")
+    else()
+      set(follows "${fallback}")
+    endif()
+    if("${${variable}}" STREQUAL "${follows}")
+      set_property(CACHE ${variable} PROPERTY VALUE "${default}")
+    endif()
+  endif()
+  set(${variable} "${default}" CACHE PATH "${doc}")
+  set(${variable}_DEFAULT "${default}" CACHE INTERNAL "The default ${variable} had at the last configure")
+endfunction()
 
-# The folder tools/setup.sh unpacks Wine's source into (/usr/src/wine-source-VERSION), the
-# newest where there are several. A value that is still the default of an earlier configure
-# follows the default, so a folder unpacked after the first configure is taken.
-file(GLOB wine_source_stamps "/usr/src/wine-source-*/.unpacked")
-set(default_wine_source "")
-if(wine_source_stamps)
-  list(SORT wine_source_stamps COMPARE NATURAL)
-  list(GET wine_source_stamps -1 newest_wine_source_stamp)
-  get_filename_component(default_wine_source "${newest_wine_source_stamp}" DIRECTORY)
+set(VIEWER_CATALOGUE_INPUTS_ROOT "/opt/catalogue-inputs" CACHE PATH "Where tools/setup.sh unpacks the MinGW-w64 headers and import libraries and Wine's headers of Debian's stable release")
+viewer_unpacked_input(VIEWER_CATALOGUE_MINGW_ROOT "${VIEWER_CATALOGUE_INPUTS_ROOT}/mingw-w64-*" "/usr/i686-w64-mingw32"
+  "${VIEWER_MINGW_ROOT}" "The MinGW-w64 root (include/, lib/) whose headers and import libraries the catalogue describes: Debian's stable release's where tools/setup.sh unpacked it, else the one the product is built with")
+viewer_unpacked_input(VIEWER_WINE_INCLUDE_DIR "${VIEWER_CATALOGUE_INPUTS_ROOT}/libwine-dev-*" "/usr/include/wine/wine"
+  "/usr/include/wine/wine" "Wine's include folder (windows/ with its Windows headers, msvcrt/ with their C runtime): a second header set that adds the functions no MinGW-w64 header declares (may be absent)")
+# The folder tools/setup.sh unpacks Wine's source into (/usr/src/wine-source-VERSION). A cache of an
+# earlier configure kept its default under another name.
+if(DEFINED VIEWER_WINE_SOURCE_DEFAULT AND NOT DEFINED VIEWER_WINE_SOURCE_DIR_DEFAULT)
+  set(VIEWER_WINE_SOURCE_DIR_DEFAULT "${VIEWER_WINE_SOURCE_DEFAULT}" CACHE INTERNAL "")
+  unset(VIEWER_WINE_SOURCE_DEFAULT CACHE)
 endif()
-if(DEFINED VIEWER_WINE_SOURCE_DIR AND DEFINED VIEWER_WINE_SOURCE_DEFAULT AND
-   VIEWER_WINE_SOURCE_DIR STREQUAL VIEWER_WINE_SOURCE_DEFAULT)
-  set_property(CACHE VIEWER_WINE_SOURCE_DIR PROPERTY VALUE "${default_wine_source}")
-endif()
-set(VIEWER_WINE_SOURCE_DIR "${default_wine_source}" CACHE PATH "Wine's source folder (dlls/ with its C files and export lists): Wine's own definitions of its DLLs' functions name the parameters that the headers leave unnamed (empty: none)")
-set(VIEWER_WINE_SOURCE_DEFAULT "${default_wine_source}" CACHE INTERNAL "The default VIEWER_WINE_SOURCE_DIR had at the last configure")
+viewer_unpacked_input(VIEWER_WINE_SOURCE_DIR "/usr/src/wine-source-*" "" ""
+  "Wine's source folder (dlls/ with its C files and export lists): Wine's own definitions of its DLLs' functions name the parameters that the headers leave unnamed (empty: none)")
 set(VIEWER_SDK_METADATA_DIR "${CMAKE_SOURCE_DIR}/external/windows-sdk-metadata" CACHE PATH "The extract of the Windows SDK metadata (constants.txt, types.txt, functions.txt, plain or .gz): where the two header sets differ, its value decides; it adds the functions that no header declares and gives the SDK's parameter names (may be absent)")
 
 set(VIEWER_DATA_DIR "" CACHE PATH "A folder with Apis.txt, Constants.txt and Types.txt (an unpacked release package) to take instead of generating them; needed without libclang")

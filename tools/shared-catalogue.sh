@@ -64,11 +64,51 @@ fingerprint=$(
     find "$reviewed_values" -maxdepth 0 -printf '%p %s %T@\n'
   } | LC_ALL=C sort | sha256sum
 )
+# describe_input FOLDER PROBE: the packages and versions of an input folder. One that tools/setup.sh
+# unpacked has a stamp `.unpacked` in it or a folder above it, with `PACKAGE VERSION SUITE` lines;
+# another is the system's, whose package dpkg names by the file PROBE in it.
+describe_input() {
+  local folder=$1 probe=$2 up=$1 level package
+  if [ -z "$folder" ] || [ ! -d "$folder" ]; then
+    echo "none${folder:+ ($folder is no folder)}"
+    return
+  fi
+  for level in 1 2 3 4 5; do
+    if [ -f "$up/.unpacked" ]; then
+      awk 'NF == 3 && $3 != "installed" { printf "%s%s %s", (n++ ? ", " : ""), $1, $2; suite = $3 }
+           NF == 3 && $3 == "installed" { printf "%s%s %s", (n++ ? ", " : ""), $1, $2; system = 1 }
+           END { if (suite != "") printf " (Debian %s, unpacked by tools/setup.sh)", suite
+                 else if (system) printf " (the installed version'"'"'s, unpacked by tools/setup.sh)"
+                 else printf "unpacked by tools/setup.sh" }' "$up/.unpacked"
+      echo ": $folder"
+      return
+    fi
+    up=$(dirname "$up")
+  done
+  package=$(dpkg-query -S "$folder/$probe" 2>/dev/null | head -n 1 | cut -d: -f1) || true
+  if [ -n "$package" ]; then
+    echo "$package $(dpkg-query -W -f='${Version}' "$package") (the system's, installed): $folder"
+  else
+    echo "the system's: $folder"
+  fi
+}
+
 if [ ! -f "$fingerprint_file" ] || [ "$(cat "$fingerprint_file")" != "$fingerprint" ]; then
   rm -f "$fingerprint_file"
   "$generator" --include "$mingw/include" --libraries "$mingw/lib" --resource-dir "$resource_dir" \
     --system-dlls "$system_dlls" --second-include "$wine_include" --wine-source "$wine_source" \
-    --sdk-metadata "$sdk_metadata" --reviewed-values "$reviewed_values" --out "$data" --summary "$summary"
+    --sdk-metadata "$sdk_metadata" --reviewed-values "$reviewed_values" --out "$data" --summary "$summary.partial"
+  # The summary names its inputs first.
+  {
+    echo "MinGW-w64 headers and import libraries: $(describe_input "$mingw" include/windows.h)"
+    echo "Wine's headers: $(describe_input "$wine_include" windows/windows.h)"
+    echo "Wine's source: $(describe_input "$wine_source" dlls)"
+    echo "System DLLs: $(describe_input "$system_dlls" kernel32.dll)"
+    echo "Windows SDK metadata: ${sdk_metadata:-none}"
+    echo "libclang's built-in headers: $resource_dir"
+    cat "$summary.partial"
+  } >"$summary"
+  rm -f "$summary.partial"
   echo "$fingerprint" >"$fingerprint_file"
 fi
 
