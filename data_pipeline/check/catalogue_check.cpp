@@ -389,8 +389,51 @@ CheckReport checkGroup(const GroupWork& work, const Compilation& compilation)
 
 constexpr const char* commonArguments[] = {"-w", "-ftrack-macro-expansion=0", "-fdiagnostics-plain-output"};
 
+// The compiler's own search folders, as it lists them, with the MinGW-w64 headers of the settings in
+// place of the folder of its own windows.h (first where none has it): -nostdinc and one -isystem a
+// folder, so that no header of the compiler's own set is reached, through #include_next neither.
+// Nothing where the settings name no such folder.
+std::vector<std::string> headerSetArguments(const CheckSettings& settings, const std::string& compiler, const char* language)
+{
+    if (settings.mingwIncludeDir.empty() || compiler.empty()) return {};
+    const std::filesystem::path workFolder = std::filesystem::absolute(settings.workFolder);
+    std::filesystem::create_directories(workFolder);
+    const std::filesystem::path empty = workFolder / "empty_unit.h";
+    writeWholeFile(empty, "");
+    const CompilerRun run =
+        runProgram(compiler, {"-x", language, "-E", "-v", "-o", "/dev/null", empty.string()}, workFolder,
+                   workFolder / (std::string("search_folders_") + language + ".log"));
+    const std::string mingw = std::filesystem::absolute(settings.mingwIncludeDir).lexically_normal().string();
+    std::vector<std::string> folders;
+    bool listing = false;
+    bool replaced = false;
+    std::size_t start = 0;
+    while (start < run.output.size()) {
+        std::size_t end = run.output.find('\n', start);
+        if (end == std::string::npos) end = run.output.size();
+        const std::string line = run.output.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("#include <...> search starts here:", 0) == 0) listing = true;
+        else if (line.rfind("End of search list.", 0) == 0) listing = false;
+        else if (listing && !line.empty() && line[0] == ' ') {
+            const std::string folder = line.substr(1);
+            if (!replaced && std::filesystem::is_regular_file(std::filesystem::path(folder) / "windows.h")) {
+                folders.push_back(mingw);
+                replaced = true;
+            } else {
+                folders.push_back(folder);
+            }
+        }
+    }
+    if (!replaced) folders.insert(folders.begin(), mingw);
+    std::vector<std::string> arguments = {"-nostdinc"};
+    for (const std::string& folder : folders) arguments.insert(arguments.end(), {"-isystem", folder});
+    return arguments;
+}
+
 std::vector<std::string> baseArguments(const CheckSettings& settings, const std::vector<UnitDefinition>& definitions,
-                                       const std::filesystem::path& precompiledFolder, const char* standard = "-std=gnu11")
+                                       const std::filesystem::path& precompiledFolder, const std::vector<std::string>& headerSet,
+                                       const char* standard = "-std=gnu11")
 {
     std::vector<std::string> arguments = {standard};
     arguments.insert(arguments.end(), std::begin(commonArguments), std::end(commonArguments));
@@ -399,6 +442,7 @@ std::vector<std::string> baseArguments(const CheckSettings& settings, const std:
     for (const std::string& folder : settings.includeFolders) {
         arguments.insert(arguments.end(), {"-I", std::filesystem::absolute(folder).string()});
     }
+    arguments.insert(arguments.end(), headerSet.begin(), headerSet.end());
     return arguments;
 }
 
@@ -406,13 +450,14 @@ std::vector<std::string> baseArguments(const CheckSettings& settings, const std:
 // #include <windows.h> from another header finds this folder's windows.h, which passes on to the
 // real one (whose guard is then set).
 bool precompileWindowsHeader(const CheckSettings& settings, const std::vector<UnitDefinition>& definitions,
-                             const std::filesystem::path& workFolder, const std::filesystem::path& precompiledFolder)
+                             const std::vector<std::string>& headerSet, const std::filesystem::path& workFolder,
+                             const std::filesystem::path& precompiledFolder)
 {
     std::filesystem::create_directories(precompiledFolder);
     const std::filesystem::path source = workFolder / "precompiled_windows.h";
     writeWholeFile(source, "#include <windows.h>\n");
     writeWholeFile(precompiledFolder / "windows.h", "#include_next <windows.h>\n");
-    std::vector<std::string> arguments = baseArguments(settings, definitions, {});
+    std::vector<std::string> arguments = baseArguments(settings, definitions, {}, headerSet);
     arguments.insert(arguments.end(), {"-x", "c-header", "-o", (precompiledFolder / "windows.h.gch").string(), source.string()});
     const CompilerRun run = runProgram(settings.compiler, arguments, workFolder, workFolder / "precompiled_windows.log");
     if (run.exitCode != 0) std::filesystem::remove(precompiledFolder / "windows.h.gch");
@@ -489,10 +534,11 @@ CheckReport checkCatalogue(const CatalogueInputs& inputs, const CheckSettings& s
     std::filesystem::create_directories(compilation.unitFolder);
     const std::filesystem::path precompiledFolder = workFolder / "precompiled";
     std::filesystem::remove_all(precompiledFolder);
+    const std::vector<std::string> headerSet = headerSetArguments(settings, settings.compiler, "c");
     total.precompiledHeaderUsed =
-        settings.precompiledHeader && precompileWindowsHeader(settings, inputs.definitions, workFolder, precompiledFolder);
-    compilation.arguments =
-        baseArguments(settings, inputs.definitions, total.precompiledHeaderUsed ? precompiledFolder : std::filesystem::path());
+        settings.precompiledHeader && precompileWindowsHeader(settings, inputs.definitions, headerSet, workFolder, precompiledFolder);
+    compilation.arguments = baseArguments(settings, inputs.definitions,
+                                          total.precompiledHeaderUsed ? precompiledFolder : std::filesystem::path(), headerSet);
     // The few units of the other sources need no precompiled windows.h.
     std::map<EntrySource, Compilation> compilations = {{EntrySource::MinGW, compilation}};
     const auto used = [&](EntrySource source) {
@@ -500,7 +546,9 @@ CheckReport checkCatalogue(const CatalogueInputs& inputs, const CheckSettings& s
     };
     if (used(EntrySource::Wine)) compilations.emplace(EntrySource::Wine, wineCompilation(settings, compilation.unitFolder));
     if (used(EntrySource::Cplusplus)) {
-        Compilation cplusplus{settings.cplusplusCompiler, baseArguments(settings, inputs.definitions, {}, "-std=gnu++17"),
+        Compilation cplusplus{settings.cplusplusCompiler,
+                              baseArguments(settings, inputs.definitions, {},
+                                            headerSetArguments(settings, settings.cplusplusCompiler, "c++"), "-std=gnu++17"),
                               compilation.unitFolder, true, nullptr};
         if (settings.cplusplusCompiler.empty()) cplusplus.unreachedReason = reasonNoCplusplus;
         compilations.emplace(EntrySource::Cplusplus, std::move(cplusplus));

@@ -17,6 +17,8 @@ struct CheckSettings {
     // compiled with these and the compiler's own folder alone, as Wine's build does.
     std::string wineIncludeDir;
     std::vector<std::string> includeFolders;  // searched before the compiler's own headers
+    // The MinGW-w64 headers the catalogue describes, in place of the compiler's own (empty: those).
+    std::string mingwIncludeDir;
     std::filesystem::path workFolder;       // units, listings and the precompiled windows.h
     unsigned jobs = 1;
     bool precompiledHeader = true;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Holds the data files that every preset of this checkout shares against the cross compiler.
-#   check-catalogue.sh SHARED_DIR CHECKER COMPILER [CXX_COMPILER [WINE_INCLUDE_DIR]]
+#   check-catalogue.sh SHARED_DIR CHECKER COMPILER [CXX_COMPILER [WINE_INCLUDE_DIR [MINGW_INCLUDE_DIR]]]
 # CXX_COMPILER holds the structures taken from C++ layouts, WINE_INCLUDE_DIR's headers the entries
-# taken from Wine's (either may be empty). Runs the check again only when a data file, the origins,
+# taken from Wine's (either may be empty). MINGW_INCLUDE_DIR names the MinGW-w64 headers the
+# catalogue was made from, which the compilers search in place of their own (empty: their own). Runs the check again only when a data file, the origins,
 # a header the compilers read, a compiler or the checker differs from the last run (the data by content, the rest by names,
 # sizes and times); otherwise prints the last report and ends as it did. Takes its turn with
 # the generator, which writes the same folder.
@@ -13,6 +14,7 @@ checker=$2
 compiler=$3
 cxx_compiler=${4:-}
 wine_include=${5:-}
+mingw_include=${6:-}
 
 data="$shared/data"
 state="$shared/check"
@@ -34,6 +36,7 @@ fingerprint=$(
     find "$compiler_path" "$compiler_proper" "$checker" -maxdepth 0 -printf '%p %s %T@\n'
     if [ -n "$cxx_compiler" ]; then find "$(command -v "$cxx_compiler")" -maxdepth 0 -printf '%p %s %T@\n'; fi
     if [ -d "$wine_include" ]; then find -L "$wine_include" -name '*.h' -printf '%p %s %T@\n'; fi
+    if [ -d "$mingw_include" ]; then find -L "$mingw_include" -name '*.h' -printf '%p %s %T@\n'; fi
   } | LC_ALL=C sort | sha256sum
 )
 
@@ -51,6 +54,7 @@ status=0
 extra=()
 if [ -n "$cxx_compiler" ]; then extra+=(--cplusplus-compiler "$cxx_compiler"); fi
 if [ -d "$wine_include" ]; then extra+=(--wine-include "$wine_include"); fi
+if [ -d "$mingw_include" ]; then extra+=(--mingw-include "$mingw_include"); fi
 "$checker" --data "$data" --work "$state/work" --compiler "$compiler" "${extra[@]}" --jobs "$(nproc)" \
   --report "$report" --unreached "$state/unreached.txt" || status=$?
 # A checker that could not run at all decides nothing: it runs again next time.

@@ -21,12 +21,14 @@ constexpr const char* originsFileName = "catalogue_origins.txt";
 
 const char* const usage =
     "usage: catalogue_check --data FOLDER --work FOLDER [--origins FILE] [--compiler CC] [--cplusplus-compiler CXX]\n"
-    "                       [--wine-include FOLDER] [--include FOLDER]... [--jobs N] [--no-precompiled-header]\n"
+    "                       [--mingw-include FOLDER] [--wine-include FOLDER] [--include FOLDER]... [--jobs N]\n"
+    "                       [--no-precompiled-header]\n"
     "                       [--report FILE] [--unreached FILE]\n"
     "  --data     the folder with Constants.txt, Types.txt and catalogue_origins.txt\n"
     "  --work     where the units, the compiler's listings and messages are kept\n"
     "  --compiler the C compiler of the 32-bit Windows build (default " VIEWER_CROSS_C_COMPILER ")\n"
     "  --cplusplus-compiler its C++ compiler, for the C++ layouts (default " VIEWER_CROSS_CXX_COMPILER ")\n"
+    "  --mingw-include the MinGW-w64 headers the catalogue describes, searched in place of the compiler's own\n"
     "  --wine-include Wine's include folder (windows/, msvcrt/), for the entries taken from Wine's headers\n"
     "  --include  a folder searched before the compiler's own headers\n"
     "  --jobs     compilers run at once (default: the number of processors)\n"
@@ -54,6 +56,7 @@ int main(int argc, char** argv)
         else if (option == "--origins" && hasValue) originsFile = argv[++i];
         else if (option == "--compiler" && hasValue) settings.compiler = argv[++i];
         else if (option == "--cplusplus-compiler" && hasValue) settings.cplusplusCompiler = argv[++i];
+        else if (option == "--mingw-include" && hasValue) settings.mingwIncludeDir = argv[++i];
         else if (option == "--wine-include" && hasValue) settings.wineIncludeDir = argv[++i];
         else if (option == "--include" && hasValue) settings.includeFolders.emplace_back(argv[++i]);
         else if (option == "--jobs" && hasValue) settings.jobs = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));

@@ -486,6 +486,45 @@ TEST_F(OtherSourcesCheck, WithoutWinesFolderOrTheCplusplusCompilerTheirEntriesAr
     EXPECT_EQ(reportWithout->typesChecked, 3u);
 }
 
+// The headers the catalogue was made from stand in for the compiler's own MinGW-w64 set, which is
+// then reached neither directly nor through #include_next: the compiler's own stddef.h (offsetof)
+// passes on to the set's.
+TEST(HeaderSetCheck, TheCataloguesMingwHeadersInPlaceOfTheCompilersOwn)
+{
+    if (std::string(VIEWER_CROSS_C_COMPILER).empty()) GTEST_SKIP() << "no cross compiler to hold the fixture against";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("catalogue_check_header_set_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "include");
+    writeWholeFile(folder / "include" / "stddef.h", "#define FIXTURE_RUNTIME 5\n");
+    writeWholeFile(folder / "include" / "windows.h",
+                   "#include <stddef.h>\nstruct fixture_pair { int a; int b; };\n#define WM_USER 7\n"
+                   "#define FIXTURE_OFFSET offsetof(struct fixture_pair, b)\n");
+    const CatalogueInputs inputs =
+        readCatalogueInputs("WM_USER|7\r\nFIXTURE_OFFSET|4\r\nFIXTURE_RUNTIME|5\r\n", "",
+                            "const|WM_USER|windows.h\nconst|FIXTURE_OFFSET|windows.h\nconst|FIXTURE_RUNTIME|windows.h\n");
+    CheckSettings settings;
+    settings.compiler = VIEWER_CROSS_C_COMPILER;
+    settings.mingwIncludeDir = (folder / "include").string();
+    settings.workFolder = folder / "work";
+    settings.jobs = 2;
+    const CheckReport withSet = checkCatalogue(inputs, settings);
+    settings.mingwIncludeDir.clear();
+    settings.workFolder = folder / "work_own";
+    const CheckReport withOwn = checkCatalogue(inputs, settings);
+    std::filesystem::remove_all(folder);
+
+    EXPECT_TRUE(withSet.differences.empty()) << differenceLine(withSet.differences.front());
+    EXPECT_EQ(withSet.numbersChecked, 3u);
+    EXPECT_TRUE(withSet.precompiledHeaderUsed);
+    // The compiler's own windows.h has its own WM_USER and none of the fixture's names.
+    std::vector<std::string> lines;
+    for (const CatalogueDifference& difference : withOwn.differences) lines.push_back(differenceLine(difference));
+    std::sort(lines.begin(), lines.end());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "WM_USER|windows.h|catalogue: 7|compiler: &H400 (1024)");
+}
+
 TEST(CatalogueInputs, TheOriginsNameTheSourceOfAnEntry)
 {
     const CatalogueInputs inputs = readCatalogueInputs(
