@@ -76,16 +76,17 @@ describe_input() {
   for level in 1 2 3 4 5; do
     if [ -f "$up/.unpacked" ]; then
       awk 'NF == 3 && $3 != "installed" { printf "%s%s %s", (n++ ? ", " : ""), $1, $2; suite = $3 }
-           NF == 3 && $3 == "installed" { printf "%s%s %s", (n++ ? ", " : ""), $1, $2; system = 1 }
+           NF == 3 && $3 == "installed" { printf "%s%s %s", (n++ ? ", " : ""), $1, $2; installed = 1 }
            END { if (suite != "") printf " (Debian %s, unpacked by tools/setup.sh)", suite
-                 else if (system) printf " (the installed version'"'"'s, unpacked by tools/setup.sh)"
+                 else if (installed) printf " (the installed version'"'"'s, unpacked by tools/setup.sh)"
                  else printf "unpacked by tools/setup.sh" }' "$up/.unpacked"
       echo ": $folder"
       return
     fi
     up=$(dirname "$up")
   done
-  package=$(dpkg-query -S "$folder/$probe" 2>/dev/null | head -n 1 | cut -d: -f1) || true
+  # `PACKAGE[:ARCH][, PACKAGE...]: PATH`; the first package, with its architecture where it has one.
+  package=$(dpkg-query -S "$folder/$probe" 2>/dev/null | head -n 1 | sed 's/: .*//; s/,.*//') || true
   if [ -n "$package" ]; then
     echo "$package $(dpkg-query -W -f='${Version}' "$package") (the system's, installed): $folder"
   else

@@ -235,7 +235,10 @@ std::string memberName(MemberBuilder& builder, CXType declared, const std::strin
 void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& path, const std::string& ownName, bool isBitFieldUnit,
                     long long at, bool endsType)
 {
-    const std::string name = memberName(builder, declared, ownName.empty() ? std::string() : path.prefix + ownName);
+    const std::string plainName = ownName.empty() ? std::string() : path.prefix + ownName;
+    // A member of its own is renamed where it is a keyword. A record written out in place is none:
+    // its C name, a keyword too, is only the prefix of its fields' names (Type_SymbolTableIndex).
+    const auto standingName = [&] { return memberName(builder, declared, plainName); };
     const std::string designator = ownName.empty() || isBitFieldUnit ? std::string() : path.designatorPrefix + ownName;
     const CXType type = clang_getCanonicalType(declared);
     padTo(builder, at);
@@ -255,13 +258,13 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& pa
         // size reaches past its end), is written out in place.
         const std::string typeName = declaredTypeName(declared, builder);
         if (typeName.empty() || ownName.empty() || unspecifiedArrayEnd(type) > clang_Type_getSizeOf(type)) {
-            const FieldPath inner = ownName.empty() ? path : FieldPath{name + "_", designator + "."};
+            const FieldPath inner = ownName.empty() ? path : FieldPath{plainName + "_", designator + "."};
             addFields(builder, type, at, inner, endsType);
             if (builder.unspecifiedArray.empty()) padTo(builder, at + clang_Type_getSizeOf(type));
             return;
         }
         builder.usedTypes.insert(typeName);
-        addMember(builder, name, typeName, clang_Type_getSizeOf(type), designator);
+        addMember(builder, standingName(), typeName, clang_Type_getSizeOf(type), designator);
         return;
     }
     if (type.kind == CXType_ConstantArray || unspecifiedSize) {
@@ -272,7 +275,7 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& pa
         const std::string cMember = unspecifiedSize ? designator + "[0]" : designator;
         if (unspecifiedSize) builder.unspecifiedArray = designator;
         if (isCharacter(element)) {
-            addMember(builder, name, "s" + std::to_string(count), bytes, cMember);
+            addMember(builder, standingName(), "s" + std::to_string(count), bytes, cMember);
             return;
         }
         // Several dimensions become one; an inner character array stays a string.
@@ -295,7 +298,7 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& pa
                 for (long long index = 0; index < count && builder.failure.empty(); ++index) {
                     const std::string number = std::to_string(index);
                     addFields(builder, element, at + index * elementSize,
-                              FieldPath{name + "_" + number + "_", designator + "[" + number + "]."}, false);
+                              FieldPath{plainName + "_" + number + "_", designator + "[" + number + "]."}, false);
                     padTo(builder, at + (index + 1) * elementSize);
                 }
                 return;
@@ -312,18 +315,19 @@ void addTypedMember(MemberBuilder& builder, CXType declared, const FieldPath& pa
             builder.failure = "array element without a code";
             return;
         }
-        addMember(builder, name + "(0 TO " + std::to_string(count - 1) + ")", code, bytes, cMember);
+        addMember(builder, standingName() + "(0 TO " + std::to_string(count - 1) + ")", code, bytes, cMember);
         return;
     }
     bool split = false;
     const std::string code = scalarCode(type, split);
     if (split) {
+        const std::string name = standingName();
         addMember(builder, name + "_lo", "l", longBytes, designator.empty() ? designator : designator + "+0");
         addMember(builder, name + "_hi", "l", longBytes, designator.empty() ? designator : designator + "+" + std::to_string(longBytes));
     } else if (code.empty()) {
         builder.failure = "member type without a code";
     } else {
-        addMember(builder, name, code, clang_Type_getSizeOf(type), designator);
+        addMember(builder, standingName(), code, clang_Type_getSizeOf(type), designator);
     }
 }
 
