@@ -404,7 +404,7 @@ int main(int argc, char** argv)
     summaryInputs.secondSetSection = secondSetSummary(second, options.secondIncludeDir);
     summaryInputs.wineDefinitionsSection = wineDefinitionsSummary(wineReport, options.wineSourceDir);
     summaryInputs.witnessSection = witnessSummary(witnessAudit, options.sdkMetadataDir, metadata.has_value());
-    summaryInputs.sdkOnlySection = sdkOnlySummary(sdkOnly, options.sdkMetadataDir, whyNoSdkFunctions);
+    summaryInputs.sdkOnlySection = sdkOnlySummary(sdkOnly, whyNoSdkFunctions);
     summaryInputs.parameterNamesSection =
         parameterNamesSummary(parameterNaming, keywordMembersOf(typeResult.lines, types), keywordTypeRenames(keywordTypes));
     summaryInputs.severalSection = severalDefinitionsSummary(constants.several, severalTypes);

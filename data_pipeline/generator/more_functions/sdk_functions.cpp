@@ -208,7 +208,7 @@ SdkOnlyFunctions sdkOnlyFunctions(const std::vector<SdkFunction>& functions, int
     return result;
 }
 
-std::string sdkOnlySummary(const std::optional<SdkOnlyFunctions>& functions, const std::string& folder, const std::string& whyNone)
+std::string sdkOnlySummary(const std::optional<SdkOnlyFunctions>& functions, const std::string& whyNone)
 {
     std::ostringstream out;
     if (!functions) {
@@ -216,7 +216,7 @@ std::string sdkOnlySummary(const std::optional<SdkOnlyFunctions>& functions, con
         return out.str();
     }
     const ApiResult& apis = functions->apis;
-    out << "Functions only the Windows SDK metadata declares (" << folder << ", " << functions->functionsRead
+    out << "Functions only the Windows SDK metadata declares (" << functions->functionsRead
         << " x86 functions read";
     if (functions->unreadLines) out << ", " << functions->unreadLines << " lines that do not read";
     out << "): a function that no header of either set declares in any form (also as another calling convention, variadic, "

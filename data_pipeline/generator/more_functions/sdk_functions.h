@@ -52,5 +52,4 @@ SdkOnlyFunctions sdkOnlyFunctions(const std::vector<SdkFunction>& functions, int
                                   const ExportIndex& exports);
 
 // The summary's section on them; without them, why there are none.
-std::string sdkOnlySummary(const std::optional<SdkOnlyFunctions>& functions, const std::string& folder,
-                           const std::string& whyNone);
+std::string sdkOnlySummary(const std::optional<SdkOnlyFunctions>& functions, const std::string& whyNone);

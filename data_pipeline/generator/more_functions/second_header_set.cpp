@@ -214,7 +214,7 @@ std::string secondSetSummary(const std::optional<SecondSetReport>& report, const
 {
     std::ostringstream out;
     if (!report) {
-        out << "Second header set: " << (folderGiven.empty() ? std::string("none given") : folderGiven + " has no windows/windows.h")
+        out << "Second header set: " << (folderGiven.empty() ? std::string("none given") : std::string("its folder has no windows/windows.h"))
             << "; the functions are MinGW-w64's alone\n";
         return out.str();
     }
@@ -225,7 +225,7 @@ std::string secondSetSummary(const std::optional<SecondSetReport>& report, const
     const int added = static_cast<int>(apis.lines.size());
     std::size_t unitsWithErrors = 0;
     for (const auto& [kind, failing] : report->headersWithErrors) unitsWithErrors += failing.size();
-    out << "Second header set (Wine's headers, " << report->folder << "), functions only: " << report->headersRead
+    out << "Second header set (Wine's headers), functions only: " << report->headersRead
         << " top-level headers, each in a unit of its own after windows.h, " << unitsWithErrors
         << " do not parse; not read (Wine's internal system calls):";
     for (const std::string& header : report->headersNotRead) out << " " << header;

@@ -264,7 +264,7 @@ std::string functionsSummary(const ApiResult& apis, const std::string& systemDll
     if (haveSystemDlls) {
         int confirmed = 0;
         for (const auto& [library, count] : apis.confirmedByDllPerLibrary) confirmed += count;
-        out << "System DLLs (" << systemDllsDir << ", " << systemDllTablesRead << " export tables read): a stdcall prototype "
+        out << "System DLLs (" << systemDllTablesRead << " export tables read): a stdcall prototype "
                 << "that no import library names is kept when its header's DLL exports it; " << headerLibraryText() << "\n";
         out << "  " << confirmed << " confirmed by the DLL's export table, not by an import library";
         const char* separator = ": ";
@@ -274,7 +274,7 @@ std::string functionsSummary(const ApiResult& apis, const std::string& systemDll
         }
         out << "\n";
     } else {
-        out << "System DLLs: " << (systemDllsDir.empty() ? std::string("none given") : systemDllsDir + " not found")
+        out << "System DLLs: " << (systemDllsDir.empty() ? std::string("none given") : std::string("its folder not found"))
                 << "; only the import libraries prove functions\n";
     }
     return out.str();

@@ -503,7 +503,7 @@ std::string witnessSummary(const WitnessAudit& audit, const std::string& metadat
     std::ostringstream out;
     if (!haveMetadata) {
         out << "Values decided by two witnesses: no Windows SDK metadata ("
-            << (metadataFolder.empty() ? std::string("none given") : metadataFolder + " lacks constants.txt or types.txt")
+            << (metadataFolder.empty() ? std::string("none given") : std::string("its folder lacks constants.txt or types.txt"))
             << "); the catalogue keeps MinGW-w64's constants and structures\n";
         return out.str();
     }
@@ -512,7 +512,7 @@ std::string witnessSummary(const WitnessAudit& audit, const std::string& metadat
         for (const WitnessEntry& entry : entries) ++byRule[entry.rule];
         return byRule;
     };
-    out << "Values decided by two witnesses (the Windows SDK metadata, " << metadataFolder << ", beside Wine's headers and "
+    out << "Values decided by two witnesses (the Windows SDK metadata beside Wine's headers and "
         << "MinGW-w64's): where the header sets differ and the metadata has Wine's value or x86 size and not MinGW-w64's, Wine's "
         << "definition; where a MinGW-w64 header's C++ layout has the metadata's size and its C layout not, the C++ layout; "
         << "the reviewed list for what these cannot decide; otherwise MinGW-w64's\n";

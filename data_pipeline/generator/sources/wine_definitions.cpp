@@ -660,13 +660,13 @@ std::string wineDefinitionsSummary(const WineDefinitionsReport& report, const st
 {
     std::ostringstream out;
     if (!report.read) {
-        out << "Wine's definitions: none: " << (folderGiven.empty() ? std::string("no Wine source folder given") : folderGiven + " has no dlls/")
+        out << "Wine's definitions: none: " << (folderGiven.empty() ? std::string("no Wine source folder given") : std::string("its folder has no dlls/"))
             << "\n";
         return out.str();
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", report.seconds);
-    out << "Wine's definitions (" << report.folder << "/dlls, tests/ left out): " << report.filesRead << " C files ("
+    out << "Wine's definitions (dlls/ of Wine's source, tests/ left out): " << report.filesRead << " C files ("
         << report.bytesRead / (1024 * 1024) << " MB) and " << report.exportListsRead << " export lists in " << seconds << " s: "
         << report.functionNames << " function names (" << report.namesInSeveralLibraries << " defined in more than one DLL), "
         << report.definitions << " definitions in the C files with " << report.parameters << " parameters, "

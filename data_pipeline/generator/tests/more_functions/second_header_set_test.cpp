@@ -183,7 +183,8 @@ TEST(SecondHeaderFolders, WithoutWinesLayoutThereIsNoSecondSet)
     EXPECT_FALSE(secondHeaderFolders(""));
     EXPECT_FALSE(secondHeaderFolders(fs::temp_directory_path().string()));
     const std::string summary = secondSetSummary(std::nullopt, "/nowhere");
-    EXPECT_NE(summary.find("/nowhere has no windows/windows.h"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("its folder has no windows/windows.h"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("/nowhere"), std::string::npos) << summary;
     EXPECT_TRUE(isOwnInterfaceName("wine_get_unix_file_name"));
     EXPECT_TRUE(isOwnInterfaceName("__wine_dbg_output"));
     EXPECT_FALSE(isOwnInterfaceName("WineOnly"));

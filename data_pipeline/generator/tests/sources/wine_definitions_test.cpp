@@ -228,7 +228,8 @@ TEST(WineDefinitions, NoFolderGivesNoneAndSaysWhy)
     EXPECT_EQ(wineDefinitionsSummary(report, ""), "Wine's definitions: none: no Wine source folder given\n");
     const std::string missing = (fs::temp_directory_path() / "no_such_wine_source").string();
     EXPECT_TRUE(readWineDefinitions(missing, report).empty());
-    EXPECT_EQ(wineDefinitionsSummary(report, missing), "Wine's definitions: none: " + missing + " has no dlls/\n");
+    // The summary names the folder once, among its inputs.
+    EXPECT_EQ(wineDefinitionsSummary(report, missing), "Wine's definitions: none: its folder has no dlls/\n");
 }
 
 // The folder tools/setup.sh unpacks, where the build has one.
