@@ -197,18 +197,19 @@ const char* const indirectFunctionLines[] = {
     "FlatSB_EnableScrollBar|comctl32,,hwnd.l,nBar.l,flags.l",
     "FlatSB_SetScrollInfo|comctl32,,hwnd.l,code.l,psi.l,fRedraw.l",
     "GdipCreateEffect|gdiplus,,guid_Data1.l,guid_Data2.l,guid_Data4.l,guid_Data4_1.l,effect.l",
-    ("GdipDrawImageFX|gdiplus,,lpGpGraphics.l,lpGpImage.l,lpGpRectF.l,lpGpMatrix.l,lpCGpEffect.l,lpGpImageAttributes.l,"
-     "nGpUnit.l"),
+    // (named by Wine's definition)
+    "GdipDrawImageFX|gdiplus,,graphics.l,image.l,src_rect.l,transform.l,effect.l,imageattr.l,src_unit.l",
     "GetFileVersionInfoSizeEx|version,A,dwFlags.l,lpwstrFilename.l,lpdwHandle.l",
     "GetFileVersionInfoSizeExW|version,,dwFlags.l,lpwstrFilename.l,lpdwHandle.l",
     // Declared by Wine's headers only, proven by the import library or by the header's DLL.
     "NtReadVirtualMemory|ntdll,,process.l,addr.l,buffer.l,size.l,bytes_read.l",
     "ImageList_GetImageRect|comctl32,,himl.l,i.l,lpRect.l",
-    "mciExecute|winmm,,lpstrCommand.l",
     // (the A and the W form each named by its own definition in Wine)
     "DrawCaptionTemp|user32,A,hwnd.l,hdc.l,rect.l,hFont.l,hIcon.l,str.l,uFlags.l",
     "DrawCaptionTempW|user32,,hwnd.l,hdc.l,rect.l,font.l,icon.l,str.l,flags.l",
     "AllocateAndGetTcpTableFromStack|iphlpapi,,ppTcpTable.l,bOrder.l,heap.l,flags.l",
+    // Declared by Wine's headers alone before MinGW-w64 12, whose mciapi.h names its parameter.
+    "mciExecute|winmm,,pszCommand.l",
     // Declared by its header only for C++; a reference parameter (const RectF&, const PointF&) is a pointer.
     // (their names Wine's; string, a keyword of the dialect, is lpString)
     "GdipMeasureCharacterRanges|gdiplus,,graphics.l,lpString.l,length.l,font.l,layoutRect.l,stringFormat.l,regionCount.l,regions.l",
@@ -230,12 +231,13 @@ const char* const indirectFunctionLines[] = {
 // (InitCommonControlsEx(const INITCOMMONCONTROLSEX *picce); FlatSB_SetScrollInfo's psi above), else
 // by Wine's definitions (the metadata names GetOpenFileNameA's param0; Wine's is
 // GetOpenFileNameA(LPOPENFILENAMEA ofn), DrawFrameControl(HDC hdc, LPRECT rc, UINT uType, UINT uState)),
-// else by the type rule (GdipDrawImageFX above).
+// else by the type rule (GdipCreateBitmapFromDirectDrawSurface).
 const char* const unnamedPrototypeLines[] = {
     "GetOpenFileName|comdlg32,A,ofn.l",
     "DrawFrameControl|user32,,hdc.l,rc.l,uType.l,uState.l",
     "GdipCreateBitmapFromFile|gdiplus,,filename.l,bitmap.l",
     "InitCommonControlsEx|comctl32,,picce.l",
+    "GdipCreateBitmapFromDirectDrawSurface|gdiplus,,lpIDirectDrawSurface7.l,lpGpBitmap.l",
 };
 // Functions whose parameters a source really names p1, p2 (Wine's ODBCCPlApplet(LONG i, LONG j, LONG *p1, LONG *p2)).
 const char* const placeholderNamesOfASource[] = {"ODBCCPlApplet"};
@@ -344,17 +346,40 @@ TEST(CatalogueData, HeadersAreReadAsAProgramReadsThem)
     for (const std::string line : typesOfHeadersReadAsProgramsReadThem) EXPECT_EQ(lineOfName(Category::Types, line), line);
 }
 
-// What the headers declare for the newest Windows they know (NTDDI_VERSION 0x0A00000B) and not
-// for the first Windows 10.
+// What the headers declare for the newest Windows they know (NTDDI_VERSION 0x0A00000C of
+// MinGW-w64 12) and not for the first Windows 10.
 TEST(CatalogueData, TheNewestWindowsTheHeadersDescribe)
 {
-    for (const std::string line : {"NTDDI_VERSION|&HA00000B", "_WIN32_WINNT|&HA00", "LOAD_LIBRARY_SEARCH_SYSTEM32_NO_FORWARDER|&H4000",
+    for (const std::string line : {"NTDDI_VERSION|&HA00000C", "_WIN32_WINNT|&HA00", "LOAD_LIBRARY_SEARCH_SYSTEM32_NO_FORWARDER|&H4000",
                                    "PSEUDOCONSOLE_INHERIT_CURSOR|1", "SPI_GETHANDEDNESS|&H2024"}) {
         EXPECT_EQ(lineOfName(Category::Const, line), line);
     }
     // A COORD by value takes one stack slot.
     const std::string pseudoConsole = "CreatePseudoConsole|kernel32,,size_X.l,hInput.l,hOutput.l,dwFlags.l,phPC.l";
     EXPECT_EQ(lineOfName(Category::Api, pseudoConsole), pseudoConsole);
+}
+
+// What MinGW-w64 12 of Debian's stable release adds and mends: the window attributes of Windows
+// 11's desktop window manager; the compression API of cabinet, the report store of wer, UI
+// Automation and the web services; a mitigation policy whose bit fields fill one DWORD (MinGW-w64
+// 10 gave them 33 bits, 8 bytes); and a member of an anonymous union named from the C source, not
+// from the folder of its header.
+TEST(CatalogueData, WhatTheStableReleasesHeadersAdd)
+{
+    for (const std::string line : {"DWMWA_USE_IMMERSIVE_DARK_MODE|20", "DWMWA_WINDOW_CORNER_PREFERENCE|33",
+                                   "DWMWA_SYSTEMBACKDROP_TYPE|38", "DWMWCP_ROUND|2"}) {
+        EXPECT_EQ(lineOfName(Category::Const, line), line);
+    }
+    for (const std::string line : {"CreateCompressor|cabinet,,Algorithm.l,AllocationRoutines.l,CompressorHandle.l",
+                                   "WerStoreOpen|wer,,repStoreType.l,phReportStore.l",
+                                   "UiaRaiseAutomationEvent|uiautomationcore,,provider.l,id.l",
+                                   "WsCreateError|webservices,,properties.l,propertyCount.l,error.l"}) {
+        EXPECT_EQ(lineOfName(Category::Api, line), line);
+    }
+    for (const std::string line : {"PROCESS_MITIGATION_DYNAMIC_CODE_POLICY|Flags.l", "IMAGE_LINENUMBER|Type_SymbolTableIndex.l,Linenumber.WORD",
+                                   "RAS_PARAMS_VALUE|String_Length.l,String_Data.l"}) {
+        EXPECT_EQ(lineOfName(Category::Types, line), line);
+    }
 }
 
 // A structure that ends in an array of unspecified size shows its first element, as one declared
