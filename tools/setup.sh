@@ -172,6 +172,7 @@ stable_missing() {
 fetch_installed_wine_source() {
   local version options
   version=$(dpkg-query -W -f='${source:Version}' wine)
+  [ "$(head -n 1 "/usr/src/wine-source-$version/.unpacked" 2>/dev/null)" = "${wine_patterns[*]}" ] && return 0
   mapfile -t options < <(make_apt_state "$apt_work/system" system)
   if ! apt-get "${options[@]}" update >"$apt_work/system-update.log" 2>&1; then
     cat "$apt_work/system-update.log" >&2
