@@ -50,7 +50,7 @@ summary="$shared/catalogue_summary.txt"
 fingerprint_file="$data/.inputs"
 fingerprint=$(
   {
-    find -L "$mingw/include" -maxdepth 2 -name '*.h' -printf '%p %s %T@\n'
+    find -L "$mingw/include" -name '*.h' -printf '%p %s %T@\n'
     find -L "$mingw/lib" -maxdepth 1 -name 'lib*.a' -printf '%p %s %T@\n'
     find "$generator" "$resource_dir" -maxdepth 0 -printf '%p %s %T@\n'
     if [ -d "$system_dlls" ]; then find "$system_dlls" -maxdepth 1 -type f -printf '%p %s %T@\n'; fi
