@@ -105,7 +105,15 @@ if [ ! -f "$fingerprint_file" ] || [ "$(cat "$fingerprint_file")" != "$fingerpri
     echo "Wine's headers: $(describe_input "$wine_include" windows/windows.h)"
     echo "Wine's source: $(describe_input "$wine_source" dlls)"
     echo "System DLLs: $(describe_input "$system_dlls" kernel32.dll)"
-    echo "Windows SDK metadata: ${sdk_metadata:-none}"
+    # The extract's README names the release it was made from.
+    sdk_release=$(sed -n 's/.*, release \([^,]*\), commit.*/\1/p' "$sdk_metadata/README.md" 2>/dev/null | head -n 1) || true
+    if [ -z "$sdk_metadata" ]; then
+      echo "Windows SDK metadata: none"
+    elif [ -n "$sdk_release" ]; then
+      echo "Windows SDK metadata: the extract of win32metadata $sdk_release: $sdk_metadata"
+    else
+      echo "Windows SDK metadata: $sdk_metadata"
+    fi
     echo "libclang's built-in headers: $resource_dir"
     cat "$summary.partial"
   } >"$summary"
