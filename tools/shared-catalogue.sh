@@ -114,7 +114,7 @@ if [ ! -f "$fingerprint_file" ] || [ "$(cat "$fingerprint_file")" != "$fingerpri
     else
       echo "Windows SDK metadata: $sdk_metadata"
     fi
-    echo "libclang's built-in headers: $resource_dir"
+    echo "libclang's built-in headers: $(describe_input "$resource_dir" include/stddef.h)"
     cat "$summary.partial"
   } >"$summary"
   rm -f "$summary.partial"
