@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "data_pipeline/generator/sources/wine_export_lists.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,10 +43,7 @@ constexpr const char* sourceFolder = "dlls";
 constexpr const char* testFolder = "tests";
 constexpr const char* sourceExtension = ".c";
 constexpr const char* exportListExtension = ".spec";  // a DLL's export list
-constexpr std::string_view otherMachineSuffixes[] = {"_arm", "_arm64", "_x86_64", "_aarch64"};
-constexpr std::string_view stdcallExport = "stdcall";
-// The names an export list's -arch flag gives 32-bit x86 by; a '!' before one leaves it out.
-constexpr std::string_view x86ArchNames[] = {"i386", "win32"};
+constexpr std::string_view otherMachineSuffixes[] = {"_arm", "_arm64", "_arm64ec", "_x86_64", "_aarch64"};
 
 template <std::size_t N>
 bool isOneOf(std::string_view word, const std::string_view (&words)[N])
@@ -371,37 +370,6 @@ std::size_t pastTrailingDecorations(const std::vector<Token>& tokens, std::size_
     return at;
 }
 
-std::string_view nextWord(std::string_view line, std::size_t& at)
-{
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) ++at;
-    const std::size_t start = at;
-    while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r') ++at;
-    return line.substr(start, at - start);
-}
-
-// Whether an export list's flag keeps the export out of 32-bit x86's DLL: -arch=win64, -arch=!i386, -noname.
-bool leavesOutX86(std::string_view flag)
-{
-    if (flag == "-noname") return true;
-    constexpr std::string_view archFlag = "-arch=";
-    if (!startsWith(flag, archFlag)) return false;
-    std::string_view list = flag.substr(archFlag.size());
-    bool named = false;
-    bool negated = false;
-    while (!list.empty()) {
-        const std::size_t comma = list.find(',');
-        std::string_view arch = list.substr(0, comma);
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-        const bool excluded = !arch.empty() && arch.front() == '!';
-        if (excluded) arch.remove_prefix(1);
-        if (!isOneOf(arch, x86ArchNames)) continue;
-        if (excluded) negated = true;
-        else named = true;
-    }
-    const bool onlyOthersNamed = !named && flag.find('!') == std::string_view::npos;
-    return negated || onlyOthersNamed;
-}
-
 bool isIdentifier(std::string_view word)
 {
     return !word.empty() && isIdentifierStart(word.front()) && std::all_of(word.begin(), word.end(), isIdentifierChar);
@@ -412,39 +380,19 @@ bool isIdentifier(std::string_view word)
 std::vector<ExportAlias> exportAliases(std::string_view exportList)
 {
     std::vector<ExportAlias> aliases;
-    for (std::size_t lineStart = 0; lineStart < exportList.size();) {
-        std::size_t lineEnd = exportList.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = exportList.size();
-        std::string_view line = exportList.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
-        line = line.substr(0, line.find('#'));
-        std::size_t at = 0;
-        nextWord(line, at);  // the ordinal, or @
-        if (nextWord(line, at) != stdcallExport) continue;
-        bool leftOut = false;
-        std::size_t nameStart = at;
-        for (std::string_view word = nextWord(line, at); startsWith(word, "-"); word = nextWord(line, at)) {
-            leftOut = leftOut || leavesOutX86(word);
-            nameStart = at;
-        }
-        const std::size_t open = line.find('(', nameStart);
-        const std::size_t close = line.find(')', nameStart);
-        if (leftOut || open == std::string_view::npos || close == std::string_view::npos || close < open) continue;
-        std::size_t nameAt = nameStart;
-        const std::string_view exportName = nextWord(line.substr(0, open), nameAt);
-        std::size_t targetAt = close + 1;
-        std::string_view target = nextWord(line, targetAt);
+    for (const ExportListEntry& entry : parseExportList(exportList)) {
+        if (entry.convention != stdcallConvention || entry.byOrdinalOnly || entry.forOtherMachines) continue;
+        std::string_view target = entry.implementation;
         ExportAlias alias;
         const std::size_t dot = target.find('.');
         if (dot != std::string_view::npos) {
             for (const char c : target.substr(0, dot)) alias.targetLibrary += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
             target.remove_prefix(dot + 1);
         }
-        if (!isIdentifier(exportName) || !isIdentifier(target) || (target == exportName && alias.targetLibrary.empty())) continue;
-        alias.exportName = std::string(exportName);
+        if (!isIdentifier(entry.name) || !isIdentifier(target) || (target == entry.name && alias.targetLibrary.empty())) continue;
+        alias.exportName = entry.name;
         alias.target = std::string(target);
-        std::size_t argumentAt = open + 1;
-        while (!nextWord(line.substr(0, close), argumentAt).empty()) ++alias.argumentCount;
+        alias.argumentCount = entry.arguments.size();
         aliases.push_back(std::move(alias));
     }
     return aliases;

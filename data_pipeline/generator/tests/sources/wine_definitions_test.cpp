@@ -158,6 +158,8 @@ protected:
                                               "@ stdcall HeapSize(long long) ntdll.RtlAllocateHeap\n");
         write("dlls/user32/user32.spec", "@ stdcall TrackThing(long long) NtUserTrackThing\n");
         write("dlls/ntdll/signal_arm.c", "NTSTATUS WINAPI NtTwin( ULONG a, ULONG b, ULONG c ) {}\n");
+        // Sorted by path it would come before signal_i386.c.
+        write("dlls/ntdll/signal_arm64ec.c", "NTSTATUS WINAPI NtTwin( ULONG arm_sel, ULONG arm_entry ) {}\n");
         write("dlls/ntdll/signal_i386.c", "NTSTATUS WINAPI NtTwin( ULONG sel, ULONG entry ) {}\n"
                                            "NTSTATUS WINAPI NtOther( ULONG a, ULONG b, ULONG c ) {}\n");
         write("dlls/ntdll/signal_x86_64.c", "NTSTATUS WINAPI NtOther( ULONG first, ULONG second ) {}\n");
@@ -179,10 +181,10 @@ TEST_F(WineSourceFolder, EveryDefinitionOfDllsByNameWithItsLibraryAndFile)
     WineDefinitionsReport report;
     const SourceDefinitions definitions = readWineDefinitions(root.string(), report);
     ASSERT_TRUE(report.read);
-    EXPECT_EQ(report.filesRead, 8);
-    EXPECT_EQ(report.definitions, 10);
+    EXPECT_EQ(report.filesRead, 9);
+    EXPECT_EQ(report.definitions, 11);
     EXPECT_EQ(report.definitionsPerLibrary, (std::map<std::string, int>{
-                                                {"kernel32", 2}, {"kernelbase", 1}, {"ntdll", 5}, {"win32u", 1}, {"winspool.drv", 1}}));
+                                                {"kernel32", 2}, {"kernelbase", 1}, {"ntdll", 6}, {"win32u", 1}, {"winspool.drv", 1}}));
     EXPECT_EQ(report.exportListsRead, 3);
     EXPECT_EQ(report.aliasesAdded, 3);
     EXPECT_EQ(report.aliasesWithoutDefinition, 1);
@@ -210,14 +212,15 @@ TEST_F(WineSourceFolder, EveryDefinitionOfDllsByNameWithItsLibraryAndFile)
     EXPECT_EQ(definitions.at("TrackThing")[0].file, "dlls/win32u/menu.c");
     // The twin for x86 first; of an alias's twins, one with the export list's count.
     const std::vector<SourceDefinition>& twin = definitions.at("NtTwin");
-    ASSERT_EQ(twin.size(), 2u);
+    ASSERT_EQ(twin.size(), 3u);
     EXPECT_EQ(twin[0].file, "dlls/ntdll/signal_i386.c");
     EXPECT_EQ(twin[1].file, "dlls/ntdll/signal_arm.c");
+    EXPECT_EQ(twin[2].file, "dlls/ntdll/signal_arm64ec.c");
     ASSERT_EQ(definitions.at("ZwOther").size(), 1u);
     EXPECT_EQ(signatureText("ZwOther", definitions.at("ZwOther")[0].parameters), "ZwOther(ULONG|first, ULONG|second)");
     EXPECT_EQ(definitions.count("HeapFree"), 0u);
     EXPECT_EQ(definitions.count("HeapSize"), 0u);
-    EXPECT_NE(wineDefinitionsSummary(report, root.string()).find("8 C files"), std::string::npos);
+    EXPECT_NE(wineDefinitionsSummary(report, root.string()).find("9 C files"), std::string::npos);
 }
 
 TEST(WineDefinitions, NoFolderGivesNoneAndSaysWhy)
