@@ -8,7 +8,9 @@
 //   the rules:    the first set's entries chosen among its units, its functions proven by the
 //                 import libraries (--libraries; where those lack one, by the export table of its
 //                 header's DLL among --system-dlls);
-//   more functions: the C++ units, Wine's headers and the metadata add those no header declares;
+//   more functions: the C++ units, Wine's headers and the metadata add those no header declares,
+//                 Wine's export lists those of the metadata no import library has, Wine's
+//                 definitions the exports of the import libraries that nothing declares;
 //   the rules over all: where the two sets give a constant or structure differently the metadata
 //                 and the reviewed list decide; every parameter named; one name per letter case;
 //   the output.
@@ -37,6 +39,7 @@
 #include "data_pipeline/generator/sources/metadata_values.h"
 #include "data_pipeline/generator/sources/sdk_metadata.h"
 #include "data_pipeline/generator/sources/wine_definitions.h"
+#include "data_pipeline/generator/sources/wine_export_lists.h"
 // Every header in a unit of its own, and what the units give.
 #include "data_pipeline/generator/units/header_units.h"
 #include "data_pipeline/generator/units/unit_definitions.h"
@@ -51,8 +54,10 @@
 #include "data_pipeline/generator/rules/witness_choice.h"
 // Further sources of functions.
 #include "data_pipeline/generator/more_functions/cplusplus_units.h"
+#include "data_pipeline/generator/more_functions/export_list_functions.h"
 #include "data_pipeline/generator/more_functions/sdk_functions.h"
 #include "data_pipeline/generator/more_functions/second_header_set.h"
+#include "data_pipeline/generator/more_functions/wine_defined_exports.h"
 // What it writes.
 #include "data_pipeline/generator/output/catalogue_summary.h"
 #include "data_pipeline/generator/output/data_file_writer.h"
@@ -323,7 +328,12 @@ int main(int argc, char** argv)
         appendApis(apis, second->functions.apis);
         secondDeclarations = declarationsOfUnits(units.jobs);
     }
+    // The first set's declarations are not needed after the names they declare.
+    const HeaderSetDeclarations firstDeclarations{std::move(first.functions), std::move(first.functionMacros),
+                                                  std::move(first.objectMacros)};
+    const HeaderFunctionNames headerNames = headerFunctionNames({&firstDeclarations, &secondDeclarations}, apis.lines);
     std::optional<SdkOnlyFunctions> sdkOnly;
+    std::vector<SdkFunction> sdkFunctions;
     SourceDefinitions sdkDefinitions;  // the metadata's parameter names, for the functions whose prototypes name none
     bool haveSdkDefinitions = false;
     std::string whyNoSdkFunctions = "no extract folder given";
@@ -331,20 +341,29 @@ int main(int argc, char** argv)
         whyNoSdkFunctions = options.sdkMetadataDir + " has no " + sdkFunctionsFileName + " nor " + sdkFunctionsFileName + ".gz";
         if (const std::optional<std::string> sdkText = readExtractFile(options.sdkMetadataDir, sdkFunctionsFileName)) {
             int unreadLines = 0;
-            const std::vector<SdkFunction> sdkFunctions = parseSdkFunctions(*sdkText, unreadLines);
-            // The first set's declarations are not needed after this.
-            const HeaderSetDeclarations firstDeclarations{std::move(first.functions), std::move(first.functionMacros),
-                                                          std::move(first.objectMacros)};
-            const HeaderFunctionNames names = headerFunctionNames({&firstDeclarations, &secondDeclarations}, apis.lines);
-            sdkOnly = sdkOnlyFunctions(sdkFunctions, unreadLines, names, exports);
+            sdkFunctions = parseSdkFunctions(*sdkText, unreadLines);
+            sdkOnly = sdkOnlyFunctions(sdkFunctions, unreadLines, headerNames, exports);
             sdkDefinitions = sdkSourceDefinitions(sdkFunctions);
             haveSdkDefinitions = true;
             appendApis(apis, sdkOnly->apis);
         }
     }
+    // Then Wine's export lists prove functions of the metadata, and Wine's definitions the exports
+    // of the import libraries that nothing declares.
+    const SourceDefinitions wineDefinitions = wineReading.get();
+    std::optional<ExportListFunctions> exportListed;
+    std::optional<WineDefinedExports> wineDefined;
+    const std::string whyNoWine = options.wineSourceDir.empty() ? "no Wine source folder given" : options.wineSourceDir + " has no dlls/";
+    if (wineReport.read && sdkOnly) {
+        exportListed = exportListFunctions(sdkFunctions, headerNames, apis.lines, exports, readWineExportLists(options.wineSourceDir));
+        appendApis(apis, exportListed->apis);
+    }
+    if (wineReport.read) {
+        wineDefined = wineDefinedExports(exports, headerNames, metadataFunctionNames(sdkFunctions), apis.lines, wineDefinitions);
+        appendApis(apis, wineDefined->apis);
+    }
 
     // The rules over all of them: two witnesses, the parameters' names, letter case.
-    const SourceDefinitions wineDefinitions = wineReading.get();
     if (metadata) {
         static const std::vector<DataLine> noLines;
         static const std::map<std::string, TypeCandidate> noTypes;
@@ -405,6 +424,8 @@ int main(int argc, char** argv)
     summaryInputs.wineDefinitionsSection = wineDefinitionsSummary(wineReport, options.wineSourceDir);
     summaryInputs.witnessSection = witnessSummary(witnessAudit, options.sdkMetadataDir, metadata.has_value());
     summaryInputs.sdkOnlySection = sdkOnlySummary(sdkOnly, whyNoSdkFunctions);
+    summaryInputs.exportListSection = exportListSummary(exportListed, wineReport.read ? "no SDK metadata extract" : whyNoWine);
+    summaryInputs.wineDefinedSection = wineDefinedSummary(wineDefined, whyNoWine);
     summaryInputs.parameterNamesSection =
         parameterNamesSummary(parameterNaming, keywordMembersOf(typeResult.lines, types), keywordTypeRenames(keywordTypes));
     summaryInputs.severalSection = severalDefinitionsSummary(constants.several, severalTypes);

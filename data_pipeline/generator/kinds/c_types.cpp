@@ -487,3 +487,16 @@ int stackUnitsOfTypeText(const std::string& text, const ParameterInfo& prototype
     if (isHandleName(base)) return 1;
     return -1;
 }
+
+std::vector<ParameterSlot> slotsOfTypeText(const std::string& text)
+{
+    const WrittenType written = writtenType(text);
+    const bool byValue = written.indirections == 0;
+    if (byValue && (written.base == "float" || written.base == "FLOAT")) return {{"", "SINGLE"}};
+    if (byValue && (written.base == "double" || written.base == "DOUBLE")) return {{"", "DOUBLE"}};
+    const int units = stackUnitsOfTypeText(text, ParameterInfo());
+    if (units == 1) return {{"", "l"}};
+    const char* prefix = byValue ? scalarPrefixOf(written.base) : nullptr;
+    if (units == 2 && prefix && (std::string(prefix) == "ll" || std::string(prefix) == "qw")) return {{"_lo", "l"}, {"_hi", "l"}};
+    return {};
+}

@@ -58,5 +58,10 @@ std::string keywordRenamed(const std::string& keyword, const ParameterInfo& type
 // certainty; -1 otherwise. A text equal to the prototype's has the prototype's units.
 int stackUnitsOfTypeText(const std::string& text, const ParameterInfo& prototype);
 
+// The catalogue slots of a parameter whose type another source writes, where they are certain: a
+// pointer, a handle or a 32-bit scalar one "l", float one SINGLE, double one DOUBLE, a 64-bit
+// integer "_lo" and "_hi"; none for a structure by value or a type that cannot be read.
+std::vector<ParameterSlot> slotsOfTypeText(const std::string& text);
+
 // A name the dialect can declare: letters, digits and _, not beginning with a digit.
 bool isDialectName(const std::string& name);

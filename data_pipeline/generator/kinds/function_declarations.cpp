@@ -19,6 +19,7 @@ const char* originText(FunctionOrigin origin)
     case FunctionOrigin::FunctionMacro: return "function-like macro, one 32-bit slot per macro parameter";
     case FunctionOrigin::CplusplusOnly: return "declared only for C++ (a reference parameter as a pointer)";
     case FunctionOrigin::SdkMetadata: return "declared only by the Windows SDK metadata";
+    case FunctionOrigin::WineDefinition: return "declared by nothing, defined by Wine's source";
     case FunctionOrigin::Prototype: break;
     }
     return "stdcall prototype";
@@ -143,11 +144,6 @@ bool parameterSlots(CXType declared, const std::string& name, std::vector<Slot>&
     return true;
 }
 
-bool isMarshallingHelper(const std::string& name)
-{
-    return std::any_of(std::begin(helperSuffixes), std::end(helperSuffixes), [&](const char* tail) { return endsWith(name, tail); });
-}
-
 // Whether a parameter's declaration is its name alone ("HANDLE,THREADINFOCLASS" in a unit without
 // THREADINFOCLASS): the parser recovers by taking the word for the name of an int.
 bool writesNameAlone(CXCursor argument, const std::string& name)
@@ -157,6 +153,11 @@ bool writesNameAlone(CXCursor argument, const std::string& name)
 }
 
 }  // namespace
+
+bool isMarshallingHelper(const std::string& name)
+{
+    return std::any_of(std::begin(helperSuffixes), std::end(helperSuffixes), [&](const char* tail) { return endsWith(name, tail); });
+}
 
 FunctionCandidate describeFunction(CXCursor cursor, const std::string& name)
 {

@@ -34,11 +34,15 @@ enum class FunctionOrigin {
     FunctionMacro,       // a function-like macro: one 32-bit slot per macro parameter
     CplusplusOnly,       // a stdcall prototype that its header declares only for C++
     SdkMetadata,         // declared by no header, only by the Windows SDK metadata
+    WineDefinition,      // declared by nothing, exported by an import library and defined by Wine's source
 };
 
 extern const char* const notStdcallReason;
 extern const char* const invalidDeclarationReason;
 const char* originText(FunctionOrigin origin);
+
+// The COM proxy/stub and marshalling helpers generated for every interface (HWND_UserSize): not for callers.
+bool isMarshallingHelper(const std::string& name);
 
 struct FunctionCandidate {
     std::string name;

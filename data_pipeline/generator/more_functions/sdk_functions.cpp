@@ -77,12 +77,6 @@ void copyImports(const ExportIndex& exports, const SdkFunction& function, Export
     if (counts != exports.byteCounts.end()) into.byteCounts.insert(*counts);
 }
 
-std::string aliasOf(const DataLine& line)
-{
-    const std::size_t libraryEnd = line.definition.find(',');
-    return line.definition.substr(libraryEnd + 1, line.definition.find(',', libraryEnd + 1) - libraryEnd - 1);
-}
-
 void setAlias(DataLine& line, const std::string& alias)
 {
     const std::size_t libraryEnd = line.definition.find(',');
@@ -90,18 +84,24 @@ void setAlias(DataLine& line, const std::string& alias)
     line.definition.replace(libraryEnd + 1, aliasEnd - libraryEnd - 1, alias);
 }
 
-// The A/W pairs as the headers' are where a header declares one side: an A form under its plain name
-// unless a header declares that name, and under it beside a header's W form.
-void nameAnsiForms(std::vector<DataLine>& lines, const std::set<std::string>& declaredNames, SdkOnlyFunctions& result)
+}  // namespace
+
+std::string aliasOfLine(const DataLine& line)
+{
+    const std::size_t libraryEnd = line.definition.find(',');
+    return line.definition.substr(libraryEnd + 1, line.definition.find(',', libraryEnd + 1) - libraryEnd - 1);
+}
+
+void nameAnsiForms(std::vector<DataLine>& lines, const std::set<std::string>& declaredNames, AnsiForms& counts)
 {
     std::set<std::string> listed;
     for (const DataLine& line : lines) listed.insert(caselessName(line.name));
     for (DataLine& line : lines) {
-        if (aliasOf(line) == aliasAnsi) {
+        if (aliasOfLine(line) == aliasAnsi) {
             if (!declaredNames.count(caselessName(line.name))) continue;
             line.name += aliasAnsi;
             setAlias(line, "");
-            ++result.keptUnderFullName;
+            ++counts.keptUnderFullName;
             continue;
         }
         if (line.name.size() < 2 || line.name.back() != ansiSuffix) continue;
@@ -110,11 +110,28 @@ void nameAnsiForms(std::vector<DataLine>& lines, const std::set<std::string>& de
         if (!declaredNames.count(upperStem + wideSuffix) || declaredNames.count(upperStem) || listed.count(upperStem)) continue;
         line.name = stem;
         setAlias(line, aliasAnsi);
-        ++result.underPlainName;
+        ++counts.underPlainName;
     }
 }
 
-}  // namespace
+FunctionCandidate metadataCandidate(const SdkFunction& function)
+{
+    FunctionCandidate candidate;
+    candidate.name = function.name;
+    candidate.parameters = slotText(function);
+    candidate.parameterInfo = parameterInfoOf(function);
+    candidate.byteCount = function.byteCount;
+    candidate.origin = FunctionOrigin::SdkMetadata;
+    candidate.slotsKnown = true;
+    candidate.header = function.api;
+    candidate.declaredIn = function.api;
+    return candidate;
+}
+
+std::string addedPerLibraryLine(const ApiResult& apis)
+{
+    return std::string("  Added per library:") + (apis.functionsPerLibrary.empty() ? "" : " ") + countsText(apis.functionsPerLibrary) + "\n";
+}
 
 HeaderSetDeclarations declarationsOfUnits(const std::vector<UnitJob>& jobs)
 {
@@ -133,7 +150,7 @@ HeaderFunctionNames headerFunctionNames(const std::vector<const HeaderSetDeclara
     std::set<std::string> listedNames;
     for (const DataLine& line : listed) {
         listedNames.insert(caselessName(line.name));
-        listedNames.insert(caselessName(line.name + aliasOf(line)));
+        listedNames.insert(caselessName(line.name + aliasOfLine(line)));
     }
     const auto usable = [](const FunctionCandidate& candidate) {
         return candidate.leftOutReason.empty() || candidate.leftOutReason == notStdcallReason ||
@@ -187,24 +204,15 @@ SdkOnlyFunctions sdkOnlyFunctions(const std::vector<SdkFunction>& functions, int
     std::map<std::string, FunctionCandidate> candidates;
     ExportIndex imports;
     for (const auto& [name, function] : chosen) {
-        FunctionCandidate candidate;
-        candidate.name = name;
-        candidate.parameters = slotText(*function);
-        candidate.parameterInfo = parameterInfoOf(*function);
-        candidate.byteCount = function->byteCount;
-        candidate.origin = FunctionOrigin::SdkMetadata;
-        candidate.slotsKnown = true;
-        candidate.header = function->api;
-        candidate.declaredIn = function->api;
-        candidates.emplace(name, std::move(candidate));
+        candidates.emplace(name, metadataCandidate(*function));
         copyImports(exports, *function, imports, result.fromOtherLibrary);
     }
     result.apis = verifyFunctions(candidates, imports);
     for (const DataLine& line : result.apis.lines) {
-        const std::string fullName = line.name + aliasOf(line);
+        const std::string fullName = line.name + aliasOfLine(line);
         if (names.declared.count(caselessName(fullName))) result.standingIn.push_back(fullName);
     }
-    nameAnsiForms(result.apis.lines, names.declared, result);
+    nameAnsiForms(result.apis.lines, names.declared, result.ansiForms);
     return result;
 }
 
@@ -226,13 +234,7 @@ std::string sdkOnlySummary(const std::optional<SdkOnlyFunctions>& functions, con
            "naming pass); API sets and the umbrella libraries (mincore, windowsapp, onecore) prove nothing\n";
     out << "  " << apis.lines.size() << " functions added, " << functions->fromOtherLibrary
         << " of them proven by another import library than that of the DLL the metadata names\n";
-    out << "  Added per library:";
-    const char* separator = " ";
-    for (const auto& [library, count] : apis.functionsPerLibrary) {
-        out << separator << library << " " << count;
-        separator = ", ";
-    }
-    out << "\n";
+    out << addedPerLibraryLine(apis);
     out << "  " << functions->standingIn.size()
         << " of them for a header's prototype that the catalogue does not list although it is usable but for its calling "
            "convention, stack size or the parser's reading of it (its cdecl where the import is stdcall, another stack size "
@@ -240,11 +242,11 @@ std::string sdkOnlySummary(const std::optional<SdkOnlyFunctions>& functions, con
            "for a macro's name, a variadic function, a marshalling helper or a declaration left out for another reason:";
     for (const std::string& name : functions->standingIn) out << " " << name;
     out << "\n";
-    if (functions->underPlainName) {
-        out << "  " << functions->underPlainName << " A forms under their plain names beside a header's W form\n";
+    if (functions->ansiForms.underPlainName) {
+        out << "  " << functions->ansiForms.underPlainName << " A forms under their plain names beside a header's W form\n";
     }
-    if (functions->keptUnderFullName) {
-        out << "  " << functions->keptUnderFullName << " A forms under their full names: a header declares the plain name\n";
+    if (functions->ansiForms.keptUnderFullName) {
+        out << "  " << functions->ansiForms.keptUnderFullName << " A forms under their full names: a header declares the plain name\n";
     }
     out << "  Functions of the metadata not added:\n";
     out << "    " << functions->declaredByHeaders << "  declared by a header of either set (the header's declaration decides)\n";

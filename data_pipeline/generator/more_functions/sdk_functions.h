@@ -34,6 +34,12 @@ struct HeaderFunctionNames {
 };
 HeaderFunctionNames headerFunctionNames(const std::vector<const HeaderSetDeclarations*>& sets, const std::vector<DataLine>& listed);
 
+// How the A forms of a source's functions were listed beside the headers' names.
+struct AnsiForms {
+    int keptUnderFullName = 0;  // an A form whose plain name a header declares
+    int underPlainName = 0;     // an A form under its plain name beside a header's W form
+};
+
 struct SdkOnlyFunctions {
     ApiResult apis;               // the functions added, their counts by library and the reasons of those left out
     int functionsRead = 0;        // the x86 functions of the extract
@@ -42,14 +48,27 @@ struct SdkOnlyFunctions {
     std::vector<std::string> standingIn;  // added for a header's prototype that the catalogue does not list
     int repeated = 0;             // a name the extract holds for another DLL as well: the first that its DLL proves stands
     int fromOtherLibrary = 0;     // proven by another import library than that of the DLL the metadata names
-    int keptUnderFullName = 0;    // an A form whose plain name a header declares
-    int underPlainName = 0;       // an A form under its plain name beside a header's W form
+    AnsiForms ansiForms;
 };
 
 // The extract's functions that no header declares, or only as an unlisted prototype, proven by the
 // import libraries.
 SdkOnlyFunctions sdkOnlyFunctions(const std::vector<SdkFunction>& functions, int unreadLines, const HeaderFunctionNames& names,
                                   const ExportIndex& exports);
+
+// A function of the metadata as a prototype's candidate: its parameters coded and named as the
+// metadata gives them (paramN left to the naming pass), its namespace as its header.
+FunctionCandidate metadataCandidate(const SdkFunction& function);
+
+// The alias field of an Apis line ("A" or empty).
+std::string aliasOfLine(const DataLine& line);
+
+// The A/W pairs as the headers' are where a header declares one side (declaredNames, upper-cased):
+// an A form under its plain name unless that name is declared, and under it beside a declared W form.
+void nameAnsiForms(std::vector<DataLine>& lines, const std::set<std::string>& declaredNames, AnsiForms& counts);
+
+// The summary's line of the functions a source added, by library.
+std::string addedPerLibraryLine(const ApiResult& apis);
 
 // The summary's section on them; without them, why there are none.
 std::string sdkOnlySummary(const std::optional<SdkOnlyFunctions>& functions, const std::string& whyNone);

@@ -56,6 +56,8 @@ std::string catalogueSummaryText(const SummaryInputs& in)
     summary << in.wineDefinitionsSection;
     summary << in.witnessSection;
     summary << in.sdkOnlySection;
+    summary << in.exportListSection;
+    summary << in.wineDefinedSection;
     summary << in.plainNamesSection;
     summary << in.caseSection;
     return summary.str();

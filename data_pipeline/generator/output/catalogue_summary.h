@@ -33,6 +33,8 @@ struct SummaryInputs {
     std::string wineDefinitionsSection;  // wineDefinitionsSummary
     std::string witnessSection;    // witnessSummary
     std::string sdkOnlySection;    // sdkOnlySummary
+    std::string exportListSection;   // exportListSummary
+    std::string wineDefinedSection;  // wineDefinedSummary
     std::string parameterNamesSection;  // parameterNamesSummary
     std::string severalSection;  // severalDefinitionsSummary
     std::string plainNamesSection;  // plainNamesSummary

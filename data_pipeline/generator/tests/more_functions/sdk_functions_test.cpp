@@ -120,7 +120,7 @@ TEST_F(SdkOnlyFixture, AddsWhatNoHeaderDeclaresProvenByTheMetadatasLibrary)
                                    "WideOnly|user32,A,s.l\r\n");
     EXPECT_EQ(result.standingIn, (std::vector<std::string>{"CdeclInHeader"}));
     EXPECT_EQ(result.fromOtherLibrary, 1);  // SdkOtherLibrary: shell32's import library lacks it, user32's has it
-    EXPECT_EQ(result.underPlainName, 1);
+    EXPECT_EQ(result.ansiForms.underPlainName, 1);
     const std::map<std::string, int> perLibrary = {{"comctl32", 2}, {"kernel32", 1}, {"user32", 3}, {"wininet", 1}};
     EXPECT_EQ(result.apis.functionsPerLibrary, perLibrary);
 }
