@@ -225,6 +225,21 @@ const char* const indirectFunctionLines[] = {
     "ImportCookieFileW|wininet,,szFilename.l",
     // The header declares it cdecl where its import is stdcall: the SDK's declaration stands in.
     "NdfCloseIncident|ndfapi,,handle.l",
+    // No import library exports it; Wine's export list of the metadata's DLL does, as stdcall with
+    // arguments of the metadata's stack bytes (amsi's AmsiInitialize(wstr ptr)); the metadata's names.
+    "AmsiInitialize|amsi,,appName.l,amsiContext.l",
+    "RunSetupCommand|advpack,A,hWnd.l,szCmdName.l,szInfSection.l,szDir.l,lpszTitle.l,phEXE.l,dwFlags.l,pvReserved.l",
+    "ApplyPatchToFile|mspatcha,A,PatchFileName.l,OldFileName.l,NewFileName.l,ApplyOptionFlags.l",
+    "HlinkCreateFromString|hlink,,pwzTarget.l,pwzLocation.l,pwzFriendlyName.l,pihlsite.l,dwSiteData.l,piunkOuter.l,riid.l,ppvObj.l",
+    "CryptUIDlgViewCertificate|cryptui,A,pCertViewInfo.l,pfPropertiesChanged.l",
+    // Declared by nothing, exported by an import library (_MessageBoxTimeoutA@24) and defined by
+    // Wine's source of that DLL, named by that definition; DllGetVersion once, for shell32, which
+    // claims it before comctl32 and shlwapi.
+    "MessageBoxTimeout|user32,A,hWnd.l,text.l,title.l,uType.l,langid.l,timeout.l",
+    "MessageBoxTimeoutW|user32,,hWnd.l,text.l,title.l,uType.l,langid.l,timeout.l",
+    "SetWindowCompositionAttribute|user32,,hwnd.l,data.l",
+    "DllGetVersion|shell32,,pdvi.l",
+    "MD5Init|advapi32,,ctx.l",
 };
 
 // Apis.txt lines whose prototypes name no parameter: by the SDK metadata where it names them
@@ -239,8 +254,9 @@ const char* const unnamedPrototypeLines[] = {
     "InitCommonControlsEx|comctl32,,picce.l",
     "GdipCreateBitmapFromDirectDrawSurface|gdiplus,,lpIDirectDrawSurface7.l,lpGpBitmap.l",
 };
-// Functions whose parameters a source really names p1, p2 (Wine's ODBCCPlApplet(LONG i, LONG j, LONG *p1, LONG *p2)).
-const char* const placeholderNamesOfASource[] = {"ODBCCPlApplet"};
+// Functions whose parameters a source really names p1, p2 (Wine's ODBCCPlApplet(LONG i, LONG j, LONG *p1, LONG *p2),
+// I_NetNameCompare(LPVOID p1, LPWSTR wkgrp, LPWSTR comp, LPVOID p4, LPVOID p5)).
+const char* const placeholderNamesOfASource[] = {"ODBCCPlApplet", "I_NetNameCompare", "I_NetNameValidate"};
 
 // Types.txt lines whose members C names like a keyword of the dialect.
 const char* const keywordMemberLines[] = {
