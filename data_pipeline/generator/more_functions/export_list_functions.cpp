@@ -100,9 +100,7 @@ ExportListFunctions exportListFunctions(const std::vector<SdkFunction>& function
         if (!otherBytes.empty()) disagreements[function.name] = {function.name, function.api, function.byteCount, otherBytes};
     }
     result.candidates = static_cast<int>(candidateNames.size());
-    for (const auto& [name, reason] : refusals) {
-        countLeftOut(result.leftOut, result.examples, reason, name);
-    }
+    for (const auto& [name, reason] : refusals) countLeftOut(result.leftOut, result.examples, reason, name);
     for (auto& [name, disagreement] : disagreements) result.otherStackBytes.push_back(std::move(disagreement));
 
     std::map<std::string, FunctionCandidate> candidates;
