@@ -354,12 +354,14 @@ int main(int argc, char** argv)
     std::optional<ExportListFunctions> exportListed;
     std::optional<WineDefinedExports> wineDefined;
     const std::string whyNoWine = options.wineSourceDir.empty() ? "no Wine source folder given" : options.wineSourceDir + " has no dlls/";
+    const WineExportLists wineExportLists = readWineExportLists(options.wineSourceDir);
     if (wineReport.read && sdkOnly) {
-        exportListed = exportListFunctions(sdkFunctions, headerNames, apis.lines, exports, readWineExportLists(options.wineSourceDir));
+        exportListed = exportListFunctions(sdkFunctions, headerNames, apis.lines, exports, wineExportLists);
         appendApis(apis, exportListed->apis);
     }
     if (wineReport.read) {
-        wineDefined = wineDefinedExports(exports, headerNames, metadataFunctionNames(sdkFunctions), apis.lines, wineDefinitions);
+        wineDefined = wineDefinedExports(exports, headerNames, metadataFunctionNames(sdkFunctions), apis.lines, wineDefinitions,
+                                         wineExportLists);
         appendApis(apis, wineDefined->apis);
     }
 

@@ -11,6 +11,7 @@ constexpr const char* fastcallReason = "a fastcall export (@Name@N)";
 constexpr const char* ordinalReason = "exported by ordinal only";
 constexpr const char* renamedReason = "exported under another name";
 constexpr const char* helperReason = "a COM proxy/stub or marshalling helper";
+constexpr const char* ordinalInWineReason = "exported by ordinal only in Wine's export list of the DLL (-noname)";
 constexpr const char* noDefinitionReason = "no stdcall definition of the name in Wine's source";
 constexpr const char* elsewhereReason = "defined by Wine's source only in another DLL's folder";
 constexpr const char* unreadableReason = "a parameter whose stack units cannot be read from its type";
@@ -82,7 +83,7 @@ std::set<std::string> metadataFunctionNames(const std::vector<SdkFunction>& func
 
 WineDefinedExports wineDefinedExports(const ExportIndex& exports, const HeaderFunctionNames& names,
                                       const std::set<std::string>& metadataNames, const std::vector<DataLine>& listed,
-                                      const SourceDefinitions& wineDefinitions)
+                                      const SourceDefinitions& wineDefinitions, const WineExportLists& exportLists)
 {
     WineDefinedExports result;
     std::set<std::string> takenNames = names.declared;
@@ -91,9 +92,15 @@ WineDefinedExports wineDefinedExports(const ExportIndex& exports, const HeaderFu
         takenNames.insert(caselessName(line.name));
         takenNames.insert(caselessName(line.name + aliasOfLine(line)));
     }
+    // The names a DLL exports by ordinal alone (shlwapi's FDSA_Initialize): an import by name fails there.
+    std::map<std::string, std::set<std::string>> ordinalOnly;
+    for (const auto& [library, entries] : exportLists.byLibrary) {
+        for (const ExportListEntry& entry : entries) {
+            if (entry.byOrdinalOnly) ordinalOnly[library].insert(entry.name);
+        }
+    }
     std::map<std::string, FunctionCandidate> candidates;
     ExportIndex proof;
-    std::map<std::string, const char*> refusals;
     for (const auto& [symbol, exported] : exports.bySymbol) {
         const std::int32_t byteCount = stdcallByteCount(symbol);
         if (byteCount < 0) continue;
@@ -107,6 +114,7 @@ WineDefinedExports wineDefinedExports(const ExportIndex& exports, const HeaderFu
         else if (exported.exportName != name) refusal = renamedReason;
         else if (isMarshallingHelper(name)) refusal = helperReason;
         else if (candidates.count(name)) refusal = repeatedReason;
+        else if (ordinalOnly.count(exported.library) && ordinalOnly.at(exported.library).count(name)) refusal = ordinalInWineReason;
         else refusal = proofRefusal(name, byteCount, exported.library, wineDefinitions, candidate);
         if (refusal) {
             countLeftOut(result.leftOut, result.examples, refusal, symbol + " (" + exported.library + ")");
@@ -140,7 +148,8 @@ std::string wineDefinedSummary(const std::optional<WineDefinedExports>& function
            "(no C runtime) that no header of either set declares in any form and the SDK metadata does not declare is "
            "added when Wine's source of the DLL that claims it defines Name as a stdcall function whose parameters fill N "
            "bytes (a pointer, handle or 32-bit scalar 4, double and the 64-bit integers 8; a definition with a type whose "
-           "units cannot be read proves nothing); its parameters coded from the definition's types and named by the rule "
+           "units cannot be read proves nothing; nor is a name that Wine's export list of the DLL exports by ordinal alone, "
+           "-noname, listed); its parameters coded from the definition's types and named by the rule "
            "of parameter names (the definition's names, else the type rule)\n";
     out << "  " << apis.lines.size() << " functions added of " << functions->undeclaredExports << " decorated exports that nothing declares\n";
     out << addedPerLibraryLine(apis);

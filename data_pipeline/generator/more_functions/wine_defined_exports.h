@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data_pipeline/generator/more_functions/sdk_functions.h"
+#include "data_pipeline/generator/sources/wine_export_lists.h"
 
 struct WineDefinedExports {
     ApiResult apis;               // the functions added and their counts by library
@@ -22,10 +23,11 @@ struct WineDefinedExports {
 // The exports of the import libraries that no header declares (names.declared), nor the metadata
 // (metadataNames, upper-cased), nor the catalogue lists (listed), proven by Wine's definitions of
 // the DLL that claims them. Their parameters are coded from the definition's types and left
-// unnamed for the naming pass, which names them from the same definition.
+// unnamed for the naming pass, which names them from the same definition. A name that Wine's
+// export list of that DLL exports by ordinal alone (-noname) is none: Windows' DLL has no such name.
 WineDefinedExports wineDefinedExports(const ExportIndex& exports, const HeaderFunctionNames& names,
                                       const std::set<std::string>& metadataNames, const std::vector<DataLine>& listed,
-                                      const SourceDefinitions& wineDefinitions);
+                                      const SourceDefinitions& wineDefinitions, const WineExportLists& exportLists);
 
 // The metadata's function names, upper-cased.
 std::set<std::string> metadataFunctionNames(const std::vector<SdkFunction>& functions);

@@ -20,7 +20,8 @@ constexpr const char* user32Source =
     "BOOL WINAPI InMetadata( HWND hwnd ) {}\n"
     "ULONG WINAPI HWND_UserSize( ULONG *flags, ULONG start, HWND *handle ) {}\n"
     "BOOL WINAPI ByOrdinal( HWND hwnd ) {}\n"
-    "BOOL WINAPI Unnamed( HWND ) {}\n";
+    "BOOL WINAPI Unnamed( HWND ) {}\n"
+    "BOOL WINAPI OrdinalInWine( HWND hwnd ) {}\n";
 constexpr const char* shell32Source = "HRESULT WINAPI DllGetVersion( DLLVERSIONINFO *info ) {}\n";
 constexpr const char* comctl32Source =
     "HRESULT WINAPI DllGetVersion( DLLVERSIONINFO *pdvi ) {}\nBOOL WINAPI OnlyInComctl( HWND hwnd ) {}\n";
@@ -54,13 +55,18 @@ protected:
                              {"_Unnamed@4", "Unnamed", "USER32.dll"},
                              {"_Listed@4", "Listed", "USER32.dll"},
                              {"@FastSwap@4", "FastSwap", "USER32.dll"},
+                             {"_OrdinalInWine@4", "OrdinalInWine", "USER32.dll"},
                              {"_CdeclExport", "CdeclExport", "USER32.dll"}});
         addDefinitions(definitions, "user32", user32Source);
         addDefinitions(definitions, "shell32", shell32Source);
         addDefinitions(definitions, "comctl32", comctl32Source);
         names.declared = {"DECLARED"};
         const std::vector<DataLine> listed = {{"Listed", "user32,,h.l", ""}};
-        result = wineDefinedExports(exports, names, {"INMETADATA"}, listed, definitions);
+        // Wine exports OrdinalInWine by ordinal alone, where the import library imports it by name.
+        WineExportLists lists;
+        lists.read = true;
+        lists.byLibrary["user32"] = parseExportList("@ stdcall -noname OrdinalInWine(long)\n@ stdcall Unnamed(long)\n");
+        result = wineDefinedExports(exports, names, {"INMETADATA"}, listed, definitions, lists);
         lines = result.apis.lines;
         ParameterNameSources sources;
         sources.wineDefinitions = &definitions;
@@ -92,7 +98,7 @@ TEST_F(WineDefinedFixture, AddsTheUndeclaredExportsThatWinesDefinitionFills)
 TEST_F(WineDefinedFixture, LeavesOutWhatWineDoesNotDefineOrDefinesOtherwise)
 {
     // Declared, InMetadata, Listed and the cdecl export are not counted at all.
-    EXPECT_EQ(result.undeclaredExports, 14);
+    EXPECT_EQ(result.undeclaredExports, 15);
     const LeftOutCounts leftOut = {
         {"a COM proxy/stub or marshalling helper", 1},
         {"a fastcall export (@Name@N)", 1},
@@ -100,6 +106,7 @@ TEST_F(WineDefinedFixture, LeavesOutWhatWineDoesNotDefineOrDefinesOtherwise)
         {"a structure passed by value (its slots are not read from Wine's source)", 1},
         {"defined by Wine's source only in another DLL's folder", 1},
         {"exported by ordinal only", 1},
+        {"exported by ordinal only in Wine's export list of the DLL (-noname)", 1},
         {"no stdcall definition of the name in Wine's source", 1},
         {"the definition's parameters fill other stack bytes than the import's", 1},
     };
