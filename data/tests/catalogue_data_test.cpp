@@ -548,10 +548,11 @@ TEST(CatalogueData, LeftOutWhatCannotBeDeclared)
     const auto& apis = loaded(Category::Api).definitionOf;
     // Varargs, the A form of a pair (listed under the plain name), a name that is a macro on 32-bit
     // Windows, a marshalling helper; of Wine's headers its own interfaces, its system calls and a
-    // prototype whose stack size differs from the import library's.
+    // prototype whose stack size differs from the import library's; an export that nothing declares
+    // and Wine's DLL exports by ordinal alone.
     for (const char* name : {"wsprintf", "wsprintfA", "MessageBoxA", "GetWindowLongPtr", "GetWindowLongPtrW", "HWND_UserSize",
                              "wine_get_unix_file_name", "wine_nt_to_unix_file_name", "NtUserActivateKeyboardLayout",
-                             "ScrollChildren"}) {
+                             "ScrollChildren", "FDSA_Initialize", "MessageBoxTimeoutA"}) {
         EXPECT_EQ(apis.count(name), 0u) << name;
     }
     EXPECT_EQ(loaded(Category::Types).definitionOf.count("IUnknownVtbl"), 0u);
