@@ -4,7 +4,7 @@
     extract-sdk-metadata.py CHECKOUT OUT_FOLDER
 
 CHECKOUT is a checkout of the metadata's JSON form (its api/*.json files); OUT_FOLDER receives
-constants.txt, types.txt and functions.txt (each gzip-compressed when larger than 2 MB), one line an entry, '|'-separated, sorted in byte
+constants.txt, types.txt, functions.txt and guids.txt (each gzip-compressed when larger than 2 MB), one line an entry, '|'-separated, sorted in byte
 order, so that two runs over the same checkout write the same bytes. See
 external/windows-sdk-metadata/README.md for the layout of each file.
 """
@@ -369,6 +369,20 @@ def functions_lines(metadata):
     return sorted(lines, key=lambda line: tuple(field.encode() for field in line))
 
 
+# The name under which the SDK's headers declare an interface's identifier.
+INTERFACE_ID_PREFIX = 'IID_'
+
+
+def guids_lines(metadata):
+    """Every COM interface's identifier, as IID_ and the interface's name, with the GUID the
+    metadata gives the interface."""
+    lines = set()
+    for (api, name), entry in metadata.types.items():
+        if entry['Kind'] == 'Com' and entry.get('Guid'):
+            lines.add((INTERFACE_ID_PREFIX + name, entry['Guid'].lower(), api))
+    return sorted(lines, key=lambda line: (line[0].encode(), line[2].encode(), line))
+
+
 # A file larger than this is written gzip-compressed (name.gz), as gzip -n would: no name, no time.
 COMPRESS_ABOVE_BYTES = 2 * 1024 * 1024
 COMPRESSION_LEVEL = 9
@@ -400,6 +414,7 @@ def main(arguments):
     write_lines(out_folder, 'constants.txt', constants_lines(metadata))
     write_lines(out_folder, 'types.txt', types_lines(metadata))
     write_lines(out_folder, 'functions.txt', functions_lines(metadata))
+    write_lines(out_folder, 'guids.txt', guids_lines(metadata))
     return 0
 
 
