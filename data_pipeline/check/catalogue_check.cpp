@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <thread>
+#include <tuple>
 
 #include "data_pipeline/check/check_unit.h"
 #include "data_pipeline/check/compiler_run.h"
@@ -37,6 +38,7 @@ constexpr const char* wineRuntimeFolder = "msvcrt";
 constexpr const char* cUnitSuffix = ".c";
 constexpr const char* cplusplusUnitSuffix = ".cpp";
 constexpr const char* assertionFailed = "static assertion failed";
+constexpr const char* guidDefinitionMacro = "-DINITGUID";
 constexpr const char* incompleteTypeError = "incomplete type";
 
 enum class Outcome : std::uint8_t { Open, Passed, Different, Unreached };
@@ -49,6 +51,7 @@ struct EntryProgress {
 
 struct GroupWork {
     EntrySource source = EntrySource::MinGW;
+    bool guids = false;  // GUIDs, compiled with INITGUID
     std::vector<std::string> headers;
     std::vector<const CheckEntry*> entries;
     std::size_t number = 0;
@@ -71,6 +74,7 @@ std::string groupLabel(const GroupWork& work)
     case EntrySource::MinGW: return headers;
     case EntrySource::Wine: return headers + " (Wine's headers)";
     case EntrySource::Cplusplus: return headers + " (C++)";
+    case EntrySource::Metadata: return headers + " (SDK metadata)";
     }
     return headers;
 }
@@ -162,7 +166,7 @@ void judgeErrors(Group& group, EntryProgress& progress, const std::vector<std::p
     const auto isFailure = [](const std::pair<UnitLine, std::string>& error) { return error.second.rfind(assertionFailed, 0) == 0; };
     const auto* rejected = firstError([&](const auto& error) { return !isFailure(error); });
 
-    if (entry.kind == EntryKind::Text) {
+    if (entry.kind == EntryKind::Text || entry.kind == EntryKind::Guid) {
         group.different(progress, "error: " + errors.front().second);
         return;
     }
@@ -262,6 +266,15 @@ void judgeTypeValues(Group& group, EntryProgress& progress, const std::string& d
 void judgeCleanRound(Group& group, EntryProgress& progress, const std::map<std::string, std::string>& data)
 {
     const CheckEntry& entry = *progress.unit.entry;
+    if (entry.kind == EntryKind::Guid) {
+        const auto found = data.find(entry.name);
+        const std::string compiled = found == data.end() ? std::string() : guidRegistryText(found->second);
+        if (found == data.end()) group.different(progress, "no definition in the compiler's listing");
+        else if (compiled.empty()) group.different(progress, std::to_string(found->second.size()) + " bytes, no GUID");
+        else if (compiled != entry.text) group.different(progress, "\"" + compiled + "\"");
+        else progress.outcome = Outcome::Passed;
+        return;
+    }
     const bool needsData = entry.kind == EntryKind::Text || progress.unit.emitValues;
     const auto found = data.find(entry.kind == EntryKind::Text ? textDataName(progress.unit.slot) : valueDataName(progress.unit.slot));
     if (needsData && found == data.end()) {
@@ -363,6 +376,7 @@ void countChecked(Group& group)
             if (entry.isEnumerator) ++report.enumeratorsChecked;
             break;
         case EntryKind::Text: ++report.textsChecked; break;
+        case EntryKind::Guid: ++report.guidsChecked; break;
         case EntryKind::Type:
             ++report.typesChecked;
             if (!entry.unspecifiedArray.empty()) ++report.unspecifiedArraysChecked;
@@ -489,6 +503,7 @@ void addReport(CheckReport& total, CheckReport&& part)
     total.numbersChecked += part.numbersChecked;
     total.enumeratorsChecked += part.enumeratorsChecked;
     total.textsChecked += part.textsChecked;
+    total.guidsChecked += part.guidsChecked;
     total.typesChecked += part.typesChecked;
     total.unspecifiedArraysChecked += part.unspecifiedArraysChecked;
     total.membersChecked += part.membersChecked;
@@ -510,12 +525,15 @@ CheckReport checkCatalogue(const CatalogueInputs& inputs, const CheckSettings& s
     total.differences = inputs.differences;
     total.entriesDifferent = inputs.differences.size();
     total.originsWithoutEntry = inputs.originsWithoutEntry;
+    total.metadataGuids = inputs.metadataGuids;
     total.typesHaveDesignators = inputs.typesHaveDesignators;
 
-    std::map<std::pair<EntrySource, std::vector<std::string>>, GroupWork> groups;
+    std::map<std::tuple<EntrySource, bool, std::vector<std::string>>, GroupWork> groups;
     for (const CheckEntry& entry : inputs.entries) {
-        GroupWork& work = groups[{entry.source, entry.headers}];
+        const bool guid = entry.kind == EntryKind::Guid;
+        GroupWork& work = groups[{entry.source, guid, entry.headers}];
         work.source = entry.source;
+        work.guids = guid;
         work.headers = entry.headers;
         work.entries.push_back(&entry);
     }
@@ -540,24 +558,38 @@ CheckReport checkCatalogue(const CatalogueInputs& inputs, const CheckSettings& s
     compilation.arguments = baseArguments(settings, inputs.definitions,
                                           total.precompiledHeaderUsed ? precompiledFolder : std::filesystem::path(), headerSet);
     // The few units of the other sources need no precompiled windows.h.
-    std::map<EntrySource, Compilation> compilations = {{EntrySource::MinGW, compilation}};
-    const auto used = [&](EntrySource source) {
-        return std::any_of(order.begin(), order.end(), [&](const GroupWork* work) { return work->source == source; });
+    // GUIDs need INITGUID before windows.h, so theirs is not the precompiled one.
+    std::map<std::pair<EntrySource, bool>, Compilation> compilations = {{{EntrySource::MinGW, false}, compilation}};
+    const auto used = [&](EntrySource source, bool guids) {
+        return std::any_of(order.begin(), order.end(), [&](const GroupWork* work) { return work->source == source && work->guids == guids; });
     };
-    if (used(EntrySource::Wine)) compilations.emplace(EntrySource::Wine, wineCompilation(settings, compilation.unitFolder));
-    if (used(EntrySource::Cplusplus)) {
+    const auto withGuids = [](Compilation guidCompilation) {
+        guidCompilation.arguments.insert(guidCompilation.arguments.begin(), guidDefinitionMacro);
+        return guidCompilation;
+    };
+    if (used(EntrySource::MinGW, true)) {
+        compilations.emplace(std::pair{EntrySource::MinGW, true},
+                             withGuids(Compilation{settings.compiler, baseArguments(settings, inputs.definitions, {}, headerSet),
+                                                   compilation.unitFolder}));
+    }
+    if (used(EntrySource::Wine, false) || used(EntrySource::Wine, true)) {
+        const Compilation wine = wineCompilation(settings, compilation.unitFolder);
+        compilations.emplace(std::pair{EntrySource::Wine, false}, wine);
+        compilations.emplace(std::pair{EntrySource::Wine, true}, withGuids(wine));
+    }
+    if (used(EntrySource::Cplusplus, false)) {
         Compilation cplusplus{settings.cplusplusCompiler,
                               baseArguments(settings, inputs.definitions, {},
                                             headerSetArguments(settings, settings.cplusplusCompiler, "c++"), "-std=gnu++17"),
                               compilation.unitFolder, true, nullptr};
         if (settings.cplusplusCompiler.empty()) cplusplus.unreachedReason = reasonNoCplusplus;
-        compilations.emplace(EntrySource::Cplusplus, std::move(cplusplus));
+        compilations.emplace(std::pair{EntrySource::Cplusplus, false}, std::move(cplusplus));
     }
 
     std::vector<CheckReport> parts(order.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i = next++; i < order.size(); i = next++) parts[i] = checkGroup(*order[i], compilations.at(order[i]->source));
+        for (std::size_t i = next++; i < order.size(); i = next++) parts[i] = checkGroup(*order[i], compilations.at({order[i]->source, order[i]->guids}));
     };
     std::vector<std::thread> workers;
     for (unsigned j = 1; j < std::max(1u, settings.jobs); ++j) workers.emplace_back(work);
@@ -585,6 +617,8 @@ std::string summaryText(const CheckReport& report)
     line("numeric constants checked", report.numbersChecked);
     line("  enumerators among them", report.enumeratorsChecked);
     line("string constants checked", report.textsChecked);
+    line("GUIDs checked (the bytes of their definitions, INITGUID defined)", report.guidsChecked);
+    line("GUIDs of the SDK metadata alone (not compiled)", report.metadataGuids);
     line("types checked", report.typesChecked);
     line("  with an array of unspecified size as one element", report.unspecifiedArraysChecked);
     line(report.typesHaveDesignators ? "members checked" : "members checked (the origins give no designators: sizes only)", report.membersChecked);

@@ -34,6 +34,8 @@ struct CheckReport {
     std::size_t numbersChecked = 0;
     std::size_t enumeratorsChecked = 0;  // among the numbers
     std::size_t textsChecked = 0;
+    std::size_t guidsChecked = 0;
+    std::size_t metadataGuids = 0;  // resting on the SDK metadata alone, not compiled
     std::size_t typesChecked = 0;
     std::size_t unspecifiedArraysChecked = 0;  // among the types
     std::size_t membersChecked = 0;

@@ -1,5 +1,8 @@
 #include "data_pipeline/check/catalogue_entries.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -129,17 +132,21 @@ struct Origin {
     std::optional<std::vector<std::string_view>> designators;
     std::string unspecifiedArray;
     bool isEnumerator = false;
+    bool isGuid = false;
     EntrySource source = EntrySource::MinGW;
     std::string unknownSource;  // a last field that names no source
 };
 
 constexpr std::string_view wineSourceField = "wine";
 constexpr std::string_view cplusplusSourceField = "c++";
+constexpr std::string_view metadataSourceField = "metadata";
+constexpr std::size_t guidBytes = 16;
 
 void readSource(Origin& origin, std::string_view field)
 {
     if (field == wineSourceField) origin.source = EntrySource::Wine;
     else if (field == cplusplusSourceField) origin.source = EntrySource::Cplusplus;
+    else if (field == metadataSourceField) origin.source = EntrySource::Metadata;
     else if (!field.empty()) origin.unknownSource = std::string(field);
 }
 
@@ -149,7 +156,22 @@ std::optional<std::string> originFault(const Origin& origin, bool isType)
     if (!origin.unknownSource.empty()) return "the origins name no header set or language " + origin.unknownSource;
     // C++ units hold structures only: a constant's assertions are C's.
     if (origin.source == EntrySource::Cplusplus && !isType) return "a constant of a C++ unit";
+    if (origin.source == EntrySource::Metadata && !origin.isGuid) return "only a GUID may rest on the SDK metadata alone";
     return std::nullopt;
+}
+
+// Why a text is no GUID in the registry form (upper-case hex digits, braces); nothing when it is one.
+bool guidTextFault(const std::string& text)
+{
+    constexpr std::size_t length = 38;
+    constexpr std::size_t dashAt[] = {9, 14, 19, 24};
+    if (text.size() != length || text.front() != '{' || text.back() != '}') return true;
+    for (std::size_t i = 1; i + 1 < length; ++i) {
+        const bool dash = std::find(std::begin(dashAt), std::end(dashAt), i) != std::end(dashAt);
+        const char c = text[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return true;
+    }
+    return false;
 }
 
 struct DataEntry {
@@ -296,8 +318,9 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
             if (fields.size() >= 5) origin.unspecifiedArray = std::string(fields[4]);
             if (fields.size() >= 6) readSource(origin, fields[5]);
             typeOrigins.emplace(std::string(fields[1]), std::move(origin));
-        } else if (fields[0] == "const" || fields[0] == "enum") {
+        } else if (fields[0] == "const" || fields[0] == "enum" || fields[0] == "guid") {
             origin.isEnumerator = fields[0] == "enum";
+            origin.isGuid = fields[0] == "guid";
             if (fields.size() >= 4) readSource(origin, fields[3]);
             constantOrigins.emplace(std::string(fields[1]), std::move(origin));
         }
@@ -322,8 +345,16 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
             inputs.differences.push_back({data.name, headerList(origin->second.headers), data.definition, "not read: no value of the data file's forms"});
             continue;
         }
+        if (origin->second.isGuid && (!value->isText || guidTextFault(value->text))) {
+            inputs.differences.push_back({data.name, headerList(origin->second.headers), data.definition, "not a GUID in the registry form"});
+            continue;
+        }
+        if (origin->second.source == EntrySource::Metadata) {
+            ++inputs.metadataGuids;
+            continue;
+        }
         CheckEntry entry;
-        entry.kind = value->isText ? EntryKind::Text : EntryKind::Number;
+        entry.kind = origin->second.isGuid ? EntryKind::Guid : value->isText ? EntryKind::Text : EntryKind::Number;
         entry.name = data.name;
         entry.headers = origin->second.headers;
         entry.catalogueText = data.definition;
@@ -355,6 +386,16 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
     }
     inputs.originsWithoutEntry = constantOrigins.size() + typeOrigins.size() - withOrigin;
     return inputs;
+}
+
+std::string guidRegistryText(const std::string& bytes)
+{
+    if (bytes.size() != guidBytes) return "";
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+    char text[40];
+    std::snprintf(text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", byte(3), byte(2), byte(1),
+                  byte(0), byte(5), byte(4), byte(7), byte(6), byte(8), byte(9), byte(10), byte(11), byte(12), byte(13), byte(14), byte(15));
+    return text;
 }
 
 std::string headerList(const std::vector<std::string>& headers)

@@ -8,11 +8,14 @@
 #include <string_view>
 #include <vector>
 
-enum class EntryKind : std::uint8_t { Number, Text, Type };
+// Guid: a GUID as a string constant in the registry form, held against the 16 bytes the compiler
+// lays out for its name where INITGUID makes the header's declaration a definition.
+enum class EntryKind : std::uint8_t { Number, Text, Type, Guid };
 
 // The header set and language an entry comes from, which its unit is compiled in: the origins'
-// last field ("wine", "c++"), MinGW-w64's headers as C without one.
-enum class EntrySource : std::uint8_t { MinGW, Wine, Cplusplus };
+// last field ("wine", "c++"), MinGW-w64's headers as C without one; "metadata": the SDK metadata
+// alone gives it, and no compiler can prove it.
+enum class EntrySource : std::uint8_t { MinGW, Wine, Cplusplus, Metadata };
 
 // Whether a member holds a floating-point number: a DOUBLE or SINGLE read from an integer, or the
 // other way round, has the right size and the wrong value.
@@ -35,7 +38,7 @@ struct CheckEntry {
     std::string catalogueText;         // the definition as the data file has it, for reports
     std::uint32_t bits = 0;            // Number: the 32-bit value
     bool isEnumerator = false;         // Number: its header writes it in an enum, not as a macro
-    std::string text;                  // Text: the bytes between the quotes
+    std::string text;                  // Text, Guid: the bytes between the quotes
     std::uint32_t size = 0;            // Type: its packed size
     // Type: the C designator of an array of unspecified size that its last members are one element
     // of; then its size is C's or where that element ends, whichever is later.
@@ -64,6 +67,7 @@ struct CatalogueInputs {
     std::vector<CheckEntry> entries;
     std::vector<CatalogueDifference> differences;
     std::size_t originsWithoutEntry = 0;
+    std::size_t metadataGuids = 0;  // GUIDs of the SDK metadata alone: counted, not compiled
     bool typesHaveDesignators = false;  // false while the origins give type headers only
 };
 
@@ -92,6 +96,10 @@ std::optional<std::vector<PackedMember>> packedMembers(std::string_view definiti
 // Reads the data files' texts and the origins text into the entries the compiler is asked about.
 CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_view typesText,
                                     std::string_view originsText);
+
+// The registry form of 16 bytes as the compiler lays out a GUID ({00020400-0000-0000-C000-000000000046});
+// empty for another count of bytes.
+std::string guidRegistryText(const std::string& bytes);
 
 // Headers as a report names them: "a.h,b.h", or "windows.h" when nothing follows it.
 std::string headerList(const std::vector<std::string>& headers);

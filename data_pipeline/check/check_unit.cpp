@@ -230,6 +230,10 @@ UnitText unitText(const std::vector<std::string>& headers, const std::vector<Uni
             writer.line(std::string(writer.data) + "char " + textDataName(item.slot) + "[] = " + item.entry->name + ";", LinePart::TextData, i);
             break;
         case EntryKind::Type: writeType(writer, item, i); break;
+        case EntryKind::Guid:
+            writer.line(std::string(writer.data) + "void *const " + textDataName(item.slot) + " = (void *)&" + item.entry->name + ";",
+                        LinePart::GuidReference, i);
+            break;
         }
     }
     return writer.unit;

@@ -30,6 +30,7 @@ enum class LinePart : std::uint8_t {
     Range,         // its value fits in 32 bits
     Value,         // its 32-bit value
     TextData,      // the string constant's bytes, emitted
+    GuidReference, // the address of the GUID, whose definition the listing then holds
     TypeName,      // the typedef of the type's name
     TypeSize,      // sizeof
     MemberOffset,  // offsetof of member `member`

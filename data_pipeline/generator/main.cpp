@@ -36,11 +36,13 @@
 #include "data_pipeline/generator/sources/dll_exports.h"
 #include "data_pipeline/generator/sources/extract_files.h"
 #include "data_pipeline/generator/sources/import_library.h"
+#include "data_pipeline/generator/sources/metadata_guids.h"
 #include "data_pipeline/generator/sources/metadata_values.h"
 #include "data_pipeline/generator/sources/sdk_metadata.h"
 #include "data_pipeline/generator/sources/wine_definitions.h"
 #include "data_pipeline/generator/sources/wine_export_lists.h"
 // Every header in a unit of its own, and what the units give.
+#include "data_pipeline/generator/units/guid_units.h"
 #include "data_pipeline/generator/units/header_units.h"
 #include "data_pipeline/generator/units/unit_definitions.h"
 // The choices.
@@ -48,9 +50,11 @@
 #include "data_pipeline/generator/rules/definition_choice.h"
 #include "data_pipeline/generator/rules/entry_choice.h"
 #include "data_pipeline/generator/rules/function_proof.h"
+#include "data_pipeline/generator/rules/guid_choice.h"
 #include "data_pipeline/generator/rules/macro_exports.h"
 #include "data_pipeline/generator/rules/parameter_names.h"
 #include "data_pipeline/generator/rules/plain_type_names.h"
+#include "data_pipeline/generator/rules/wine_entries.h"
 #include "data_pipeline/generator/rules/witness_choice.h"
 // Further sources of functions.
 #include "data_pipeline/generator/more_functions/cplusplus_units.h"
@@ -298,6 +302,7 @@ int main(int argc, char** argv)
                                  temporaryPath("catalogue_second_windows_"));
     }
     FirstSet first = readFirstSet(settings);
+    const SetGuids mingwGuids = readGuidUnits(settings, first.jobs, temporaryPath("catalogue_guids_"));
 
     // The first set's entries, chosen among its units; its functions proven by the import libraries.
     addMacroFunctions(first.functionMacros, first.objectMacros, exports, first.functions);
@@ -320,6 +325,8 @@ int main(int argc, char** argv)
     // Further sources of functions: Wine's headers, then the SDK metadata.
     std::optional<SecondSetReport> second;
     HeaderSetDeclarations secondDeclarations;
+    SetGuids wineGuids;
+    std::set<std::string> wineTopLevel;
     if (secondUnits.valid()) {
         const FirstSetResults firstResults{declaredFunctionNames(first.functions, first.functionMacros, first.objectMacros),
                                            &exports, dllLookup, &constants.lines, &typeResult.lines, &types};
@@ -327,6 +334,9 @@ int main(int argc, char** argv)
         second = secondSetReport(options.secondIncludeDir, units, firstResults);
         appendApis(apis, second->functions.apis);
         secondDeclarations = declarationsOfUnits(units.jobs);
+        wineGuids = readGuidUnits(secondSetParseSettings(*secondFolders, options.resourceDir), units.jobs,
+                                  temporaryPath("catalogue_second_guids_"));
+        wineTopLevel = parsingHeaders(units.jobs);
     }
     // The first set's declarations are not needed after the names they declare.
     const HeaderSetDeclarations firstDeclarations{std::move(first.functions), std::move(first.functionMacros),
@@ -375,6 +385,21 @@ int main(int argc, char** argv)
                     severalTypes, witnessAudit);
         reportUnusedReviews(reviewedValues, witnessAudit);
     }
+    // Constants and structures only Wine's headers define, then the GUIDs of every source.
+    std::optional<WineEntries> wineEntries;
+    if (second) {
+        wineEntries = addWineEntries(constants.lines, typeResult.lines, types, second->constants, second->types,
+                                     namesDefinedByUnits(first.jobs), metadata ? &*metadata : nullptr);
+    }
+    GuidSources guidSources{{&mingwGuids, &first.topLevel}, {second ? &wineGuids : nullptr, &wineTopLevel}, {}, {}, false};
+    if (metadata) guidSources.metadataConstants = metadataGuidConstants(*metadata);
+    int interfaceLinesUnread = 0;
+    if (const std::optional<std::string> text = readExtractFile(options.sdkMetadataDir, metadataGuidsFileName)) {
+        guidSources.interfaces = parseInterfaceGuids(*text, interfaceLinesUnread);
+    }
+    GuidChoice guids = chooseGuids(guidSources, constants.lines);
+    guids.interfaceLinesUnread = interfaceLinesUnread;
+    constants.lines.insert(constants.lines.end(), guids.lines.begin(), guids.lines.end());
     ParameterNameSources nameSources;
     if (wineReport.read) nameSources.wineDefinitions = &wineDefinitions;
     if (haveSdkDefinitions) nameSources.sdkMetadata = &sdkDefinitions;
@@ -425,6 +450,8 @@ int main(int argc, char** argv)
     summaryInputs.secondSetSection = secondSetSummary(second, options.secondIncludeDir);
     summaryInputs.wineDefinitionsSection = wineDefinitionsSummary(wineReport, options.wineSourceDir);
     summaryInputs.witnessSection = witnessSummary(witnessAudit, options.sdkMetadataDir, metadata.has_value());
+    summaryInputs.wineEntriesSection = wineEntriesSummary(wineEntries);
+    summaryInputs.guidSection = guidSummary(guids);
     summaryInputs.sdkOnlySection = sdkOnlySummary(sdkOnly, whyNoSdkFunctions);
     summaryInputs.exportListSection = exportListSummary(exportListed, wineReport.read ? "no SDK metadata extract" : whyNoWine);
     summaryInputs.wineDefinedSection = wineDefinedSummary(wineDefined, whyNoWine);

@@ -34,6 +34,7 @@ enum class EntrySource : std::uint8_t {
     MinGW,           // MinGW-w64's headers as C, as nearly every entry
     Wine,            // Wine's headers as C (values decided by two witnesses)
     MinGWCplusplus,  // MinGW-w64's headers as C++ (a structure the header lays out otherwise for C++)
+    Metadata,        // the SDK metadata alone: nothing for a compiler to prove
 };
 
 struct DataLine {
@@ -45,6 +46,7 @@ struct DataLine {
     // A type's C member designators, one per member (see TypeCandidate). Not part of the data file.
     std::string designators = {};
     bool isEnumerator = false;  // a constant its header writes in an enum
+    bool isGuid = false;        // a GUID as a string constant in the registry form
     // How the entry stands against one whose name differs in letter case only. Not part of the data file.
     NameRank rank = {};
     // A type's structure, where it is defined: the names of one structure share it. Not part of the data file.

@@ -179,15 +179,20 @@ SecondSetAudit auditSecondSet(const std::vector<DataLine>& firstConstants, const
     return audit;
 }
 
+ParseSettings secondSetParseSettings(const SecondHeaderFolders& folders, const std::string& resourceDir)
+{
+    ParseSettings settings{folders.headers, resourceDir, ""};
+    settings.runtimeIncludeDir = folders.runtime;
+    return settings;
+}
+
 SecondSetUnits parseSecondHeaderSet(const SecondHeaderFolders& folders, const std::string& resourceDir,
                                     const std::string& precompiledPath)
 {
     SecondSetUnits units;
     units.headers = secondSetHeaders(folders.headers);
     units.headersNotRead = internalSystemCallHeaders(folders.headers);
-    ParseSettings settings{folders.headers, resourceDir, ""};
-    settings.runtimeIncludeDir = folders.runtime;
-    units.jobs = runUnits(settings, units.headers, precompiledPath);
+    units.jobs = runUnits(secondSetParseSettings(folders, resourceDir), units.headers, precompiledPath);
     return units;
 }
 

@@ -102,6 +102,8 @@ struct SecondSetUnits {
     std::vector<std::string> headersNotRead;
     std::vector<UnitJob> jobs;
 };
+// How the set's units are parsed: its headers, its C runtime searched before them.
+ParseSettings secondSetParseSettings(const SecondHeaderFolders& folders, const std::string& resourceDir);
 SecondSetUnits parseSecondHeaderSet(const SecondHeaderFolders& folders, const std::string& resourceDir,
                                     const std::string& precompiledPath);
 

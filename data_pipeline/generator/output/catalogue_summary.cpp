@@ -55,6 +55,8 @@ std::string catalogueSummaryText(const SummaryInputs& in)
     summary << in.secondSetSection;
     summary << in.wineDefinitionsSection;
     summary << in.witnessSection;
+    summary << in.wineEntriesSection;
+    summary << in.guidSection;
     summary << in.sdkOnlySection;
     summary << in.exportListSection;
     summary << in.wineDefinedSection;

@@ -32,6 +32,8 @@ struct SummaryInputs {
     std::string secondSetSection;  // secondSetSummary
     std::string wineDefinitionsSection;  // wineDefinitionsSummary
     std::string witnessSection;    // witnessSummary
+    std::string wineEntriesSection;  // wineEntriesSummary
+    std::string guidSection;       // guidSummary
     std::string sdkOnlySection;    // sdkOnlySummary
     std::string exportListSection;   // exportListSummary
     std::string wineDefinedSection;  // wineDefinedSummary

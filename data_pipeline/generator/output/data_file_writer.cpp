@@ -22,6 +22,7 @@ const char* sourceFieldText(EntrySource source)
     case EntrySource::MinGW: return "";
     case EntrySource::Wine: return "wine";
     case EntrySource::MinGWCplusplus: return "c++";
+    case EntrySource::Metadata: return "metadata";
     }
     return "";
 }
@@ -62,7 +63,7 @@ bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& defi
     for (const DataLine& line : definitions) text += "define|" + line.name + "|" + line.definition + "\n";
     for (const DataLine& line : constants) {
         const std::string source = sourceFieldText(line.source);
-        text += (line.isEnumerator ? "enum|" : "const|") + line.name + "|" + line.origin + (source.empty() ? "" : "|" + source) + "\n";
+        text += (line.isGuid ? "guid|" : line.isEnumerator ? "enum|" : "const|") + line.name + "|" + line.origin + (source.empty() ? "" : "|" + source) + "\n";
     }
     for (const DataLine& line : types) {
         const std::string source = sourceFieldText(line.source);

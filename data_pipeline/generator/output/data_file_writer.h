@@ -19,7 +19,9 @@ bool writeDataFile(const std::string& path, const std::vector<DataLine>& lines);
 // unit defines before windows.h (definitions: name and value). An entry of another header set or
 // language ends with one more field, its source: "const|NAME|HEADERS|wine" (Wine's headers, C),
 // "type|NAME|HEADERS|DESIGNATORS|ARRAY|wine" or "...|c++" (MinGW-w64's headers as C++), ARRAY
-// empty where there is none. Wine's units define nothing before windows.h.
+// empty where there is none. Wine's units define nothing before windows.h. A GUID is
+// "guid|NAME|HEADERS" with the same source field, "guid|NAME||metadata" where the SDK metadata
+// alone gives it.
 // The last field of an origins line for each source; empty for MinGW-w64's C.
 const char* sourceFieldText(EntrySource source);
 bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& definitions, const std::vector<DataLine>& constants,

@@ -219,6 +219,28 @@ const char* witnessRuleText(WitnessRule rule)
     return "";
 }
 
+std::optional<bool> metadataHasValue(const std::vector<MetadataConstant>& values, const std::string& definition)
+{
+    const Comparable value = comparableOf(definition);
+    bool compared = false;
+    for (const MetadataConstant& constant : values) {
+        const std::optional<Comparable> other = comparableOf(constant);
+        if (!other) continue;
+        if (*other == value) return true;
+        compared = true;
+    }
+    if (!compared) return std::nullopt;
+    return false;
+}
+
+std::optional<bool> metadataHasSize(const MetadataValues& metadata, const std::string& name, long long size)
+{
+    std::string sizeName;
+    const std::vector<MetadataSize>* sizes = metadataSizesOf(metadata, name, sizeName);
+    if (!sizes) return std::nullopt;
+    return hasSize(*sizes, size);
+}
+
 std::vector<ReviewedValue> parseReviewedValues(const std::string& text, std::vector<std::string>& errors)
 {
     std::vector<ReviewedValue> values;

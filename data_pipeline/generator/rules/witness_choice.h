@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,6 +94,13 @@ void decideTypes(std::vector<DataLine>& types, const std::map<std::string, TypeC
 
 // After both: the reviewed entries that met no difference of the header sets decide nothing.
 void reportUnusedReviews(const std::vector<ReviewedValue>& reviewed, WitnessAudit& audit);
+
+// Whether the metadata's values of a name include a data file's value, compared as the catalogue
+// compares values (32-bit patterns, a string's text); nothing where none of them compares.
+std::optional<bool> metadataHasValue(const std::vector<MetadataConstant>& values, const std::string& definition);
+// Whether the metadata's x86 sizes of a structure (of its A form, for the plain name of an A/W
+// pair) include size; nothing where the metadata lacks the structure.
+std::optional<bool> metadataHasSize(const MetadataValues& metadata, const std::string& name, long long size);
 
 // The summary's section: the counts by rule first, then every entry.
 std::string witnessSummary(const WitnessAudit& audit, const std::string& metadataFolder, bool haveMetadata);
