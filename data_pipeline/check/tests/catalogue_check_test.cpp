@@ -540,4 +540,60 @@ TEST(CatalogueInputs, TheOriginsNameTheSourceOfAnEntry)
                                                 "D|d.h|catalogue: 4|compiler: the origins name no header set or language msvc"}));
 }
 
+// GUIDs: MinGW-w64's DEFINE_GUID in a header of the fixture (with INITGUID a definition, whose 16
+// bytes the listing holds) and in Wine's layout (a GUID and its macro of Wine's own), one of each
+// right, one wrong, one the SDK metadata alone gives (counted, never compiled).
+TEST(GuidCheck, TheBytesTheCompilerLaysOutAgainstTheRegistryForm)
+{
+    if (std::string(VIEWER_CROSS_C_COMPILER).empty()) GTEST_SKIP() << "no cross compiler (VIEWER_CROSS_C_COMPILER)";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("catalogue_check_guids_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    for (const char* part : {"include", "wine/windows", "wine/msvcrt"}) std::filesystem::create_directories(folder / part);
+    writeWholeFile(folder / "include" / "kivchk_guids.h",
+                   "DEFINE_GUID(KIVCHK_RIGHT, 0x00020400, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46);\n"
+                   "DEFINE_GUID(KIVCHK_WRONG, 0xFDD39AD0, 0x238F, 0x46AF, 0xAD, 0xB4, 0x6C, 0x85, 0x48, 0x03, 0x69, 0xC7);\n");
+    writeWholeFile(folder / "wine" / "msvcrt" / "stddef.h", "typedef unsigned int size_t;\n");
+    writeWholeFile(folder / "wine" / "windows" / "windows.h",
+                   "#include <stddef.h>\ntypedef struct _GUID { unsigned long Data1; unsigned short Data2, Data3; unsigned char Data4[8]; } GUID;\n"
+                   "#ifdef INITGUID\n#define WINE_GUID(n, l) const GUID n = { l, 1, 2, { 3, 4, 5, 6, 7, 8, 9, 10 } }\n"
+                   "#else\n#define WINE_GUID(n, l) extern const GUID n\n#endif\nWINE_GUID(WINE_RIGHT, 0x12345678);\n");
+    const std::string constants = "KIVCHK_RIGHT|\"{00020400-0000-0000-C000-000000000046}\"\r\n"
+                                  "KIVCHK_WRONG|\"{FDD39AD0-238F-46AF-ADB4-6C85480369C8}\"\r\n"
+                                  "META_ONLY|\"{00000000-0000-0000-C000-000000000046}\"\r\n"
+                                  "WINE_RIGHT|\"{12345678-0001-0002-0304-05060708090A}\"\r\n";
+    const std::string origins = "guid|KIVCHK_RIGHT|kivchk_guids.h\nguid|KIVCHK_WRONG|kivchk_guids.h\nguid|META_ONLY||metadata\n"
+                                "guid|WINE_RIGHT|windows.h|wine\n";
+    const CatalogueInputs inputs = readCatalogueInputs(constants, "", origins);
+    EXPECT_TRUE(inputs.differences.empty());
+    EXPECT_EQ(inputs.metadataGuids, 1u);
+    CheckSettings settings;
+    settings.compiler = VIEWER_CROSS_C_COMPILER;
+    settings.wineIncludeDir = (folder / "wine").string();
+    settings.includeFolders = {(folder / "include").string()};
+    settings.workFolder = folder / "work";
+    settings.jobs = 2;
+    const CheckReport report = checkCatalogue(inputs, settings);
+    std::vector<std::string> lines;
+    for (const CatalogueDifference& difference : report.differences) lines.push_back(differenceLine(difference));
+    EXPECT_EQ(lines, (std::vector<std::string>{"KIVCHK_WRONG|kivchk_guids.h|catalogue: \"{FDD39AD0-238F-46AF-ADB4-6C85480369C8}\"|"
+                                               "compiler: \"{FDD39AD0-238F-46AF-ADB4-6C85480369C7}\""}));
+    EXPECT_EQ(report.guidsChecked, 3u);
+    EXPECT_EQ(report.metadataGuids, 1u);
+    EXPECT_EQ(report.wineProven, 1u);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CatalogueInputs, AGuidIsARegistryFormTextAndOnlyAGuidMayRestOnTheMetadata)
+{
+    const CatalogueInputs inputs = readCatalogueInputs(
+        "G|\"{00020400-0000-0000-c000-000000000046}\"\r\nH|5\r\nM|7\r\n", "",
+        "guid|G|g.h\nguid|H|h.h\nconst|M||metadata\n");
+    std::vector<std::string> faults;
+    for (const CatalogueDifference& difference : inputs.differences) faults.push_back(differenceLine(difference));
+    EXPECT_EQ(faults, (std::vector<std::string>{"G|g.h|catalogue: \"{00020400-0000-0000-c000-000000000046}\"|compiler: not a GUID in the registry form",
+                                                "H|h.h|catalogue: 5|compiler: not a GUID in the registry form",
+                                                "M|windows.h|catalogue: 7|compiler: only a GUID may rest on the SDK metadata alone"}));
+    EXPECT_TRUE(inputs.entries.empty());
+}
+
 }  // namespace
