@@ -46,7 +46,6 @@ struct DataLine {
     // A type's C member designators, one per member (see TypeCandidate). Not part of the data file.
     std::string designators = {};
     bool isEnumerator = false;  // a constant its header writes in an enum
-    bool isGuid = false;        // a GUID as a string constant in the registry form
     // How the entry stands against one whose name differs in letter case only. Not part of the data file.
     NameRank rank = {};
     // A type's structure, where it is defined: the names of one structure share it. Not part of the data file.
@@ -54,4 +53,5 @@ struct DataLine {
     // A type's array of unspecified size written as one element: its C designator. Not part of the data file.
     std::string unspecifiedArray = {};
     EntrySource source = EntrySource::MinGW;  // Not part of the data file.
+    bool isGuid = false;  // a GUID as a string constant in the registry form. Not part of the data file.
 };

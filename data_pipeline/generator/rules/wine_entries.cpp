@@ -9,12 +9,31 @@
 
 namespace {
 
-// Upper-cased: WINE_NTSTATUS_DECLARED, __WINE_ALLOC_SIZE, wine_server_call, __wine_dbg_header.
+// Upper-cased: WINE_NTSTATUS_DECLARED, __WINE_ALLOC_SIZE, wine_server_call, __wine_dbg_header;
+// and the word anywhere else (LDR_WINE_INTERNAL).
 constexpr const char* ownPrefixes[] = {"WINE_", "__WINE", "WINELIB_"};
+constexpr const char* ownWord = "_WINE";
 constexpr std::size_t examplesOfKind = 5;
 
-constexpr const char* reasonOwnName = "Wine's own name (wine_..., __wine_..., WINE_..., __WINE..., WINELIB_...)";
+// Wine's headers that the cross compiler rejects where libclang reads them, so that the check
+// could not prove what they define; with the compiler's message.
+struct UncompiledHeader {
+    const char* header;
+    const char* evidence;
+};
+constexpr UncompiledHeader uncompiledHeaders[] = {
+    {"virtdisk.h", "a flexible array member in a union"},
+    {"mswsock.h", "unknown type name 'LPWSAMSG'"},
+    // No include guard: after d3dx10.h, which includes them, gcc meets their enums again.
+    {"d3dx10core.h", "redeclaration of 'enum _D3DX10_SPRITE_FLAG' after d3dx10.h"},
+    {"d3dx10mesh.h", "redeclaration of 'enum _D3DX10_MESH_DISCARD_FLAGS' after d3dx10.h"},
+    // Its flags are macros for static const variables, no constant expressions in C.
+    {"xact.h", "expression in static assertion is not constant (XACT_STATE_CREATED is a static const DWORD)"},
+};
+
+constexpr const char* reasonOwnName = "Wine's own name (wine_..., __wine_..., WINE_..., __WINE..., WINELIB_..., ..._WINE_...)";
 constexpr const char* reasonFirstSet = "MinGW-w64's headers define the name (letter case aside): theirs stands";
+constexpr const char* reasonUncompiled = "the cross compiler does not compile Wine's ";
 constexpr const char* reasonOtherValue = "the SDK metadata gives another value (listed below)";
 constexpr const char* reasonOtherSize = "the SDK metadata gives another x86 size (listed below)";
 
@@ -63,6 +82,11 @@ void printByHeader(std::ostream& out, const char* title, const std::map<std::str
 bool isWineOwnName(const std::string& name)
 {
     const std::string upper = caselessName(name);
+    const std::size_t word = upper.find(ownWord);
+    if (word != std::string::npos && (word + std::char_traits<char>::length(ownWord) == upper.size() ||
+                                      upper[word + std::char_traits<char>::length(ownWord)] == '_')) {
+        return true;
+    }
     return std::any_of(std::begin(ownPrefixes), std::end(ownPrefixes),
                        [&](const char* prefix) { return upper.compare(0, std::char_traits<char>::length(prefix), prefix) == 0; });
 }
@@ -91,6 +115,14 @@ WineEntries addWineEntries(std::vector<DataLine>& constants, std::vector<DataLin
     for (const DataLine& line : constants) listed.insert(caselessName(line.name));
     for (const DataLine& line : types) listed.insert(caselessName(line.name));
     // Why a name of Wine's is not added; nullptr where it may be.
+    const auto uncompiled = [&](const std::string& origin) -> const UncompiledHeader* {
+        for (const std::string& header : splitFields(origin, ',')) {
+            for (const UncompiledHeader& entry : uncompiledHeaders) {
+                if (header == entry.header) return &entry;
+            }
+        }
+        return nullptr;
+    };
     const auto refusal = [&](const std::string& name) -> const char* {
         if (isWineOwnName(name)) return reasonOwnName;
         const std::string upper = caselessName(name);
@@ -102,6 +134,10 @@ WineEntries addWineEntries(std::vector<DataLine>& constants, std::vector<DataLin
     for (const DataLine& line : wineConstants) {
         if (const char* reason = refusal(line.name)) {
             countLeftOut(result.constantsLeftOut, reason);
+            continue;
+        }
+        if (const UncompiledHeader* header = uncompiled(line.origin)) {
+            countLeftOut(result.constantsLeftOut, std::string(reasonUncompiled) + header->header + ": " + header->evidence);
             continue;
         }
         if (metadata) {
@@ -133,6 +169,10 @@ WineEntries addWineEntries(std::vector<DataLine>& constants, std::vector<DataLin
     for (const auto& [name, candidate] : wineTypes) {
         if (const char* reason = refusal(name)) {
             countLeftOut(result.typesLeftOut, reason);
+            continue;
+        }
+        if (const UncompiledHeader* header = uncompiled(candidate.origin.empty() ? candidate.header : candidate.origin)) {
+            countLeftOut(result.typesLeftOut, std::string(reasonUncompiled) + header->header + ": " + header->evidence);
             continue;
         }
         if (metadata && candidate.leftOutReason.empty()) {
