@@ -518,6 +518,32 @@ TEST(CatalogueData, StructuresUnderAMacroThatRenamesThem)
 
 // The dialect does not tell letter case apart: RECT and GDI+'s Rect, PRIX16 and PRIx16 would be
 // one name to it.
+// A constant and a structure that only Wine's headers define come from them (amsi.h, appmodel.h);
+// GUIDs as string constants in the registry form, from MinGW-w64's headers (oaidl.h's
+// IID_IDispatch, through DEFINE_OLEGUID's kin and knownfolders.h's DEFINE_KNOWN_FOLDER), Wine's
+// (uiautomationclient.h) and the SDK metadata alone (appxpackaging's interface); a name whose
+// sources give two values is none (MinGW-w64's cdonts.h has another IID_Folder than shldisp.h).
+TEST(CatalogueData, WinesConstantsAndStructuresAndTheGuidsOfEverySource)
+{
+    for (const std::string line : {"AMSI_RESULT_DETECTED|&H8000", "AMSI_RESULT_NOT_DETECTED|&H1",
+                                   "IID_IDispatch|\"{00020400-0000-0000-C000-000000000046}\"",
+                                   "IID_IUnknown|\"{00000000-0000-0000-C000-000000000046}\"",
+                                   "IID_IPicture|\"{7BF80980-BF32-101A-8BBB-00AA00300CAB}\"",
+                                   "FOLDERID_Documents|\"{FDD39AD0-238F-46AF-ADB4-6C85480369C7}\"",
+                                   "CLSID_ShellLink|\"{00021401-0000-0000-C000-000000000046}\"",
+                                   "IID_IUIAutomation|\"{30CBE57D-D9D0-452A-AB13-7AC5AC4825EE}\"",
+                                   "IID_IAppxFactory|\"{BEB94909-E451-438B-B5A7-D79E767B75D8}\""}) {
+        EXPECT_EQ(lineOfName(Category::Const, line), line);
+    }
+    for (const std::string line : {"PACKAGE_ID|reserved.l,processorArchitecture.l,version.PACKAGE_VERSION,name.l,publisher.l,"
+                                   "resourceId.l,publisherId.l",
+                                   "NMTBINITCUSTOMIZE|hdr.NMHDR,hwndDialog.l"}) {
+        EXPECT_EQ(lineOfName(Category::Types, line), line);
+    }
+    const auto& constants = loaded(Category::Const).definitionOf;
+    for (const char* name : {"IID_Folder", "LDR_WINE_INTERNAL"}) EXPECT_EQ(constants.count(name), 0u) << name;
+}
+
 TEST(CatalogueData, NoTwoNamesOfAFileDifferInLetterCaseOnly)
 {
     for (const Category category : {Category::Const, Category::Types, Category::Api}) {
