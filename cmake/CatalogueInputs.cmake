@@ -110,6 +110,6 @@ if(DEFINED VIEWER_WINE_SOURCE_DEFAULT AND NOT DEFINED VIEWER_WINE_SOURCE_DIR_DEF
 endif()
 viewer_unpacked_input(VIEWER_WINE_SOURCE_DIR "/usr/src/wine-source-*" "" ""
   "Wine's source folder (dlls/ with its C files and export lists): Wine's own definitions of its DLLs' functions name the parameters that the headers leave unnamed (empty: none)")
-set(VIEWER_SDK_METADATA_DIR "${CMAKE_SOURCE_DIR}/external/windows-sdk-metadata" CACHE PATH "The extract of the Windows SDK metadata (constants.txt, types.txt, functions.txt, plain or .gz): where the two header sets differ, its value decides; it adds the functions that no header declares and gives the SDK's parameter names (may be absent)")
+set(VIEWER_SDK_METADATA_DIR "${CMAKE_SOURCE_DIR}/external/windows-sdk-metadata" CACHE PATH "The extract of the Windows SDK metadata (constants.txt, types.txt, functions.txt, guids.txt, plain or .gz): where the two header sets differ, its value decides; it adds the functions that no header declares and the GUIDs, and gives the SDK's parameter names (may be absent)")
 
 set(VIEWER_DATA_DIR "" CACHE PATH "A folder with Apis.txt, Constants.txt and Types.txt (an unpacked release package) to take instead of generating them; needed without libclang")

@@ -12,7 +12,9 @@
 //                 Wine's export lists those of the metadata no import library has, Wine's
 //                 definitions the exports of the import libraries that nothing declares;
 //   the rules over all: where the two sets give a constant or structure differently the metadata
-//                 and the reviewed list decide; every parameter named; one name per letter case;
+//                 and the reviewed list decide; Wine's headers add the constants and structures
+//                 MinGW-w64's lack; the GUIDs of every source (each set's units read once more with
+//                 INITGUID); every parameter named; one name per letter case;
 //   the output.
 //   catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]
 //                       [--system-dlls DIR] [--second-include DIR] [--wine-source DIR]
