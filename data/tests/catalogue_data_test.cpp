@@ -532,7 +532,9 @@ TEST(CatalogueData, WinesConstantsAndStructuresAndTheGuidsOfEverySource)
                                    "FOLDERID_Documents|\"{FDD39AD0-238F-46AF-ADB4-6C85480369C7}\"",
                                    "CLSID_ShellLink|\"{00021401-0000-0000-C000-000000000046}\"",
                                    "IID_IUIAutomation|\"{30CBE57D-D9D0-452A-AB13-7AC5AC4825EE}\"",
-                                   "IID_IAppxFactory|\"{BEB94909-E451-438B-B5A7-D79E767B75D8}\""}) {
+                                   "IID_IAppxFactory|\"{BEB94909-E451-438B-B5A7-D79E767B75D8}\"",
+                                   // The metadata gives the name to MMC's interface as well.
+                                   "IID_IImageList|\"{46EB5926-582E-4017-9FDF-E8998DAA0950}\""}) {
         EXPECT_EQ(lineOfName(Category::Const, line), line);
     }
     for (const std::string line : {"PACKAGE_ID|reserved.l,processorArchitecture.l,version.PACKAGE_VERSION,name.l,publisher.l,"

@@ -97,18 +97,24 @@ GuidChoice chooseGuids(const GuidSources& sources, const std::vector<DataLine>& 
                 countLeftOut(choice.leftOut, reasonCase);
                 continue;
             }
-            // Every value any source gives the name.
+            // Every value any source gives the name. A source of several values (the metadata's
+            // namespaces) agrees where one of them is the value taken, as a witness does; the
+            // first source must give one value.
             GuidDisagreement disagreement{name, {}};
-            std::set<std::string> values;
+            std::set<std::string> ownValues;
+            for (const Offer& offer : offers) ownValues.insert(offer.value);
+            bool agree = ownValues.size() == 1;
             for (const Source& other : ordered) {
                 const auto found = other.offers.find(name);
                 if (found == other.offers.end()) continue;
+                bool hasValue = false;
                 for (const Offer& offer : found->second) {
-                    values.insert(offer.value);
+                    hasValue = hasValue || offer.value == offers.front().value;
                     disagreement.values.push_back(std::string(other.label) + " " + offer.value + " (" + offer.where + ")");
                 }
+                agree = agree && hasValue;
             }
-            if (values.size() > 1) {
+            if (!agree) {
                 countLeftOut(choice.leftOut, reasonDisagree);
                 choice.disagreements.push_back(std::move(disagreement));
                 continue;

@@ -4,7 +4,8 @@
 // consulted: MinGW-w64's headers, Wine's headers, the SDK metadata's GUID constants, the
 // metadata's interface identifiers (IID_ and the interface's name). A later source adds only
 // names that no earlier one has, letter case aside; a name two sources give different values is
-// listed in the summary with every value and left out. Of several headers of one set, the rule of
+// listed in the summary with every value and left out (a source that gives a name several values,
+// under several of the metadata's namespaces, agrees where one of them is the value taken). Of several headers of one set, the rule of
 // every constant chooses (chooseDefinition).
 
 #include <map>

@@ -62,6 +62,8 @@ protected:
         int unread = 0;
         const std::vector<MetadataGuid> interfaces = parseInterfaceGuids(
             "IID_IMetaOnly|00000001-0000-0000-c000-000000000046|System.Com\nIID_Shared|11111111-2222-3333-4455-66778899aabb|Fixture\n"
+            "IID_Shared|99999999-2222-3333-4455-66778899aabb|Fixture.Other\nIID_TwoInMetadata|00000002-0000-0000-c000-000000000046|A\n"
+            "IID_TwoInMetadata|00000003-0000-0000-c000-000000000046|B\n"
             "NO GUID LINE\n",
             unread);
         EXPECT_EQ(unread, 1);
@@ -168,7 +170,10 @@ TEST_F(WineEntriesAndGuids, GuidsOfEachSourceInTheRegistryFormAndDisagreementsLe
         EXPECT_TRUE(found->isGuid) << entry.name;
     }
     EXPECT_EQ(guids.lines.size(), std::size(expected));
-    ASSERT_EQ(guids.disagreements.size(), 1u);
+    // IID_Shared stands: one of the metadata's namespaces has the headers' value; IID_TwoInMetadata,
+    // two values of the metadata alone, does not.
+    ASSERT_EQ(guids.disagreements.size(), 2u);
+    EXPECT_EQ(guids.disagreements[1].name, "IID_TwoInMetadata");
     EXPECT_EQ(guids.disagreements[0].name, "IID_Differs");
     EXPECT_EQ(guids.disagreements[0].values, (std::vector<std::string>{"MinGW-w64 {00000001-0002-0003-0405-060708090A0B} (ids.h)",
                                                                        "Wine {00000001-0002-0003-0405-060708090A0C} (windows.h)"}));
