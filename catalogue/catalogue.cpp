@@ -1,15 +1,10 @@
 #include "catalogue/catalogue.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) && !defined(VIEWER_WORD_SCAN)
-#include <emmintrin.h>
-#endif
-
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-#error "the byte scan of the data-file reader expects little-endian words"
-#endif
+#include "common/byte_scan.h"
 
 namespace {
 
@@ -18,112 +13,117 @@ constexpr char lineFeed = '\n';
 constexpr char fieldSeparator = '|';
 constexpr std::string_view lineEnd = "\r\n";
 
-// Lines are read in one pass that stops at both a "|" and a CR, several bytes at a time, rather
-// than one search for the CR and more for the bars over the same bytes. VIEWER_WORD_SCAN picks the
-// word-at-a-time scan of the 32-bit build where SSE2 is there too, so that it can be fuzzed.
-#if defined(__SSE2__) && !defined(VIEWER_WORD_SCAN)
-// The first "|" or CR in [from, end), or end.
-const char* findBarOrCarriageReturn(const char* from, const char* end)
-{
-    const __m128i carriageReturns = _mm_set1_epi8(carriageReturn);
-    const __m128i separators = _mm_set1_epi8(fieldSeparator);
-    while (static_cast<std::size_t>(end - from) >= sizeof(__m128i)) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const int marks = _mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturns), _mm_cmpeq_epi8(bytes, separators)));
-        if (marks != 0) return from + __builtin_ctz(static_cast<unsigned>(marks));
-        from += sizeof(__m128i);
-    }
-    while (from < end && *from != carriageReturn && *from != fieldSeparator) ++from;
-    return from;
-}
-#else
-// A machine word: eight bytes at a time on 64-bit targets, four on 32-bit ones (and in the fuzzer
-// of this scan, which stands in for the 32-bit build).
-#if defined(VIEWER_WORD_SCAN)
-using Word = std::uint32_t;
-#else
-using Word = std::uintptr_t;
-#endif
-constexpr Word everyByteLow = ~Word{0} / 0xFF;
-constexpr Word everyByteHigh = everyByteLow << 7;
+// The stops of a block (bars and CRs) are found a batch at a time, many bytes per step, and then
+// walked without a call per stop.
+constexpr std::size_t stopBatch = 1024;
+// Short fields are copied in pieces of this size, which may reach past the field's end at both
+// ends of the copy: the source is read only where the block has the bytes, and every text is
+// written through a staging buffer with that much room to spare.
+constexpr std::size_t copyPiece = 16;
+constexpr std::size_t stagingSize = 16 * 1024;
 
-// The high bit of each byte of word that equals the byte repeated in pattern. A borrow can also
-// mark a byte above a true match, so only the lowest mark is certain.
-constexpr Word bytesEqual(Word word, Word pattern)
-{
-    const Word difference = word ^ pattern;
-    return (difference - everyByteLow) & ~difference & everyByteHigh;
-}
-
-// Bytes are loaded little-endian: the lowest mark is the first match.
-std::size_t firstMarkedByte(Word marks)
-{
-    if constexpr (sizeof(Word) == sizeof(unsigned long long)) {
-        return static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
-    } else {
-        return static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(marks))) / 8;
-    }
-}
-
-// The first "|" or CR in [from, end), or end; without SSE2, a machine word at a time.
-const char* findBarOrCarriageReturn(const char* from, const char* end)
-{
-    constexpr Word carriageReturns = everyByteLow * static_cast<unsigned char>(carriageReturn);
-    constexpr Word separators = everyByteLow * static_cast<unsigned char>(fieldSeparator);
-    while (static_cast<std::size_t>(end - from) >= sizeof(Word)) {
-        Word word;
-        std::memcpy(&word, from, sizeof word);
-        const Word marks = bytesEqual(word, carriageReturns) | bytesEqual(word, separators);
-        if (marks != 0) return from + firstMarkedByte(marks);
-        from += sizeof word;
-    }
-    while (from < end && *from != carriageReturn && *from != fieldSeparator) ++from;
-    return from;
-}
-#endif
-
-void appendToField(Catalogue& catalogue, LineField field, std::string_view bytes)
-{
-    if (bytes.empty()) return;
-    if (field == LineField::Name) catalogue.names.append(bytes);
-    else if (field == LineField::Definition) catalogue.definitions.append(bytes);
-}
-
-void countLine(Catalogue& catalogue, CatalogueReader& reader)
+// A line has ended: the next entry starts where both texts end now.
+void countEntry(Catalogue& catalogue, CatalogueReader& reader, std::size_t namesSize, std::size_t definitionsSize)
 {
     ++catalogue.entryCount;
-    catalogue.nameStarts.push_back(static_cast<std::uint32_t>(catalogue.names.size()));
-    catalogue.definitionStarts.push_back(static_cast<std::uint32_t>(catalogue.definitions.size()));
+    catalogue.nameStarts.push_back(static_cast<std::uint32_t>(namesSize));
+    catalogue.definitionStarts.push_back(static_cast<std::uint32_t>(definitionsSize));
     reader.field = LineField::Name;
     reader.lineOpen = false;
 }
 
-void endLine(Catalogue& catalogue, CatalogueReader& reader)
-{
-    catalogue.names.append(lineEnd);
-    catalogue.definitions.append(lineEnd);
-    countLine(catalogue, reader);
-}
+// Where a text's bytes are gathered before they are appended in large pieces: a std::string can
+// only be written through its append, and an append per field would cost a call per field.
+struct StagedText {
+    std::string& text;
+    char* staging;
+    std::size_t used = 0;
 
-// The line's last field ends at a CR-LF in the same block: it is copied together with its CR-LF.
-void endLineWith(Catalogue& catalogue, CatalogueReader& reader, std::string_view lastFieldAndLineEnd)
-{
-    switch (reader.field) {
-    case LineField::Name:
-        catalogue.names.append(lastFieldAndLineEnd);
-        catalogue.definitions.append(lineEnd);
-        break;
-    case LineField::Definition:
-        catalogue.names.append(lineEnd);
-        catalogue.definitions.append(lastFieldAndLineEnd);
-        break;
-    case LineField::Ignored:
-        catalogue.names.append(lineEnd);
-        catalogue.definitions.append(lineEnd);
-        break;
+    std::size_t size() const { return text.size() + used; }
+    void flush()
+    {
+        text.append(staging, used);
+        used = 0;
     }
-    countLine(catalogue, reader);
+    // The bytes [from, from + length); the block holds every byte up to readableEnd.
+    void put(const char* from, std::size_t length, const char* readableEnd)
+    {
+        if (used + length + copyPiece > stagingSize) {
+            flush();
+            if (length + copyPiece > stagingSize) {
+                text.append(from, length);
+                return;
+            }
+        }
+        char* to = staging + used;
+        if (static_cast<std::size_t>(readableEnd - from) >= length + copyPiece) {
+            for (std::size_t done = 0; done < length; done += copyPiece) std::memcpy(to + done, from + done, copyPiece);
+        } else {
+            std::memcpy(to, from, length);
+        }
+        used += length;
+    }
+    void putLineEnd()
+    {
+        if (used + lineEnd.size() > stagingSize) flush();
+        std::memcpy(staging + used, lineEnd.data(), lineEnd.size());
+        used += lineEnd.size();
+    }
+};
+
+struct BlockOutput {
+    Catalogue& catalogue;
+    CatalogueReader& reader;
+    StagedText names;
+    StagedText definitions;
+
+    // The bytes of the current field, or nothing past the second bar.
+    void putField(const char* from, const char* to, const char* readableEnd)
+    {
+        if (reader.field == LineField::Name) names.put(from, static_cast<std::size_t>(to - from), readableEnd);
+        else if (reader.field == LineField::Definition) definitions.put(from, static_cast<std::size_t>(to - from), readableEnd);
+    }
+    // The line's last field ends at a CR-LF that the block holds: the field and its CR-LF in one.
+    void endLine(const char* fieldStart, const char* lineEndAt, const char* readableEnd)
+    {
+        const auto withLineEnd = static_cast<std::size_t>(lineEndAt - fieldStart) + lineEnd.size();
+        switch (reader.field) {
+        case LineField::Name:
+            names.put(fieldStart, withLineEnd, readableEnd);
+            definitions.putLineEnd();
+            break;
+        case LineField::Definition:
+            names.putLineEnd();
+            definitions.put(fieldStart, withLineEnd, readableEnd);
+            break;
+        case LineField::Ignored:
+            names.putLineEnd();
+            definitions.putLineEnd();
+            break;
+        }
+        countLine();
+    }
+    // A CR-LF split between two blocks: the field ended with the block before.
+    void endSplitLine()
+    {
+        names.putLineEnd();
+        definitions.putLineEnd();
+        countLine();
+    }
+    void countLine() { countEntry(catalogue, reader, names.size(), definitions.size()); }
+    void flush()
+    {
+        names.flush();
+        definitions.flush();
+    }
+};
+
+// Room for the line starts of a block: every line it ends takes two bytes of it, or one where the
+// block before ended with the CR.
+void reserveLineStarts(std::vector<std::uint32_t>& starts, std::size_t blockSize)
+{
+    const std::size_t needed = starts.size() + blockSize / lineEnd.size() + 1;
+    if (needed > starts.capacity()) starts.reserve(std::max(needed, 2 * starts.capacity()));
 }
 
 std::string_view lineOf(const std::string& text, const std::vector<std::uint32_t>& starts,
@@ -162,58 +162,70 @@ void appendCatalogueBytes(Catalogue& catalogue, CatalogueReader& reader, std::st
     const char* scan = block.data();
     const char* const end = scan + block.size();
     if (scan == end) return;
+    reserveLineStarts(catalogue.nameStarts, block.size());
+    reserveLineStarts(catalogue.definitionStarts, block.size());
+    char nameStaging[stagingSize];
+    char definitionStaging[stagingSize];
+    BlockOutput out{catalogue, reader, {catalogue.names, nameStaging}, {catalogue.definitions, definitionStaging}};
+
     if (reader.pendingCarriageReturn) {
         reader.pendingCarriageReturn = false;
         if (*scan == lineFeed) {
-            endLine(catalogue, reader);
+            out.endSplitLine();
             ++scan;
         } else {
             // A lone CR is an ordinary character of the line.
-            appendToField(catalogue, reader.field, std::string_view(&carriageReturn, 1));
+            out.putField(&carriageReturn, &carriageReturn + 1, &carriageReturn + 1);
         }
     }
-    // One pass: each stop is at a bar or a CR, and the bytes between two stops are copied once.
+    // Each stop is a bar or a CR; the bytes between two stops are copied once.
     const char* fieldStart = scan;
-    for (;;) {
-        const char* const stop = findBarOrCarriageReturn(scan, end);
-        if (stop == end) break;
-        reader.lineOpen = true;
-        if (*stop == fieldSeparator) {
-            if (reader.field != LineField::Ignored) {
-                appendToField(catalogue, reader.field, std::string_view(fieldStart, static_cast<std::size_t>(stop - fieldStart)));
-                reader.field = reader.field == LineField::Name ? LineField::Definition : LineField::Ignored;
-                fieldStart = stop + 1;
+    std::uint32_t stops[stopBatch];
+    while (scan < end) {
+        const ByteStops batch = collectByteStops(scan, end, fieldSeparator, carriageReturn, stops, stopBatch);
+        for (std::size_t i = 0; i < batch.count; ++i) {
+            const char* const stop = scan + stops[i];
+            reader.lineOpen = true;
+            if (*stop == fieldSeparator) {
+                if (reader.field != LineField::Ignored) {
+                    out.putField(fieldStart, stop, end);
+                    reader.field = reader.field == LineField::Name ? LineField::Definition : LineField::Ignored;
+                    fieldStart = stop + 1;
+                }
+                continue;
             }
-            scan = stop + 1;
-            continue;
+            if (stop + 1 == end) {
+                out.putField(fieldStart, stop, end);
+                reader.pendingCarriageReturn = true;
+                out.flush();
+                return;
+            }
+            if (stop[1] != lineFeed) continue;  // a lone CR stays in the field's text
+            out.endLine(fieldStart, stop, end);
+            fieldStart = stop + lineEnd.size();
         }
-        if (stop + 1 < end && stop[1] != lineFeed) {
-            scan = stop + 1;  // a lone CR stays in the field's text
-            continue;
-        }
-        if (stop + 1 == end) {
-            appendToField(catalogue, reader.field, std::string_view(fieldStart, static_cast<std::size_t>(stop - fieldStart)));
-            reader.pendingCarriageReturn = true;
-            return;
-        }
-        scan = stop + lineEnd.size();
-        endLineWith(catalogue, reader, std::string_view(fieldStart, static_cast<std::size_t>(scan - fieldStart)));
-        fieldStart = scan;
+        scan = batch.scannedTo;
     }
     if (fieldStart < end) {
-        appendToField(catalogue, reader.field, std::string_view(fieldStart, static_cast<std::size_t>(end - fieldStart)));
+        out.putField(fieldStart, end, end);
         reader.lineOpen = true;
     }
+    out.flush();
 }
 
 void finishCatalogue(Catalogue& catalogue, CatalogueReader& reader)
 {
     if (catalogue.nameStarts.empty()) clearCatalogue(catalogue);
     if (reader.pendingCarriageReturn) {
-        appendToField(catalogue, reader.field, std::string_view(&carriageReturn, 1));
+        if (reader.field == LineField::Name) catalogue.names.push_back(carriageReturn);
+        else if (reader.field == LineField::Definition) catalogue.definitions.push_back(carriageReturn);
         reader.pendingCarriageReturn = false;
     }
-    if (reader.lineOpen) endLine(catalogue, reader);
+    if (reader.lineOpen) {
+        catalogue.names.append(lineEnd);
+        catalogue.definitions.append(lineEnd);
+        countEntry(catalogue, reader, catalogue.names.size(), catalogue.definitions.size());
+    }
     reader = CatalogueReader{};
 }
 

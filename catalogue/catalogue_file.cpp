@@ -30,11 +30,15 @@ void loadCatalogue(Catalogue& catalogue, const std::string& programFolder, Categ
     DWORD blockSize = readBlockSize;
     LARGE_INTEGER size{};
     if (GetFileSizeEx(file.handle, &size) && size.QuadPart > 0 && size.QuadPart < 0x7fffffff) {
-        // Neither text can outgrow the file by more than the CR-LF of a last line that has none, so
-        // neither is regrown and copied while reading; pages never written cost no memory.
+        // Neither text can outgrow the file by more than the CR-LF of a last line that has none, nor
+        // can there be more lines than CR-LF pairs and one, so nothing is regrown and copied while
+        // reading; pages never written cost no memory.
         const auto most = static_cast<std::size_t>(size.QuadPart) + lineEndSize;
         catalogue.names.reserve(most);
         catalogue.definitions.reserve(most);
+        const std::size_t mostStarts = most / lineEndSize + 1;
+        catalogue.nameStarts.reserve(mostStarts);
+        catalogue.definitionStarts.reserve(mostStarts);
         // A small file needs no large buffer; one byte more lets the read that finds the end be short.
         blockSize = static_cast<DWORD>(std::min<LONGLONG>(readBlockSize, size.QuadPart + 1));
     }

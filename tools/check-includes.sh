@@ -5,16 +5,17 @@
 #   catalogue/, copylist/, localisation/     the features: no shell header but the two it shares
 #   common/                                  helpers below the features: nothing but common/
 #   controls/vlistbox/, iconbutton/, navigation/
-#                                            know no application: their own folder only, and the
-#                                            ASCII upper-casing of common/ascii_upper.h
+#                                            know no application: their own folder only, the
+#                                            ASCII upper-casing of common/ascii_upper.h and the
+#                                            byte scan of common/byte_scan.h
 # Exits 1 and names the line when an include breaks a rule.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # What the shell shares with the features; these two include nothing of the features themselves.
 shared_shell_headers=(shell/window_registry.h shell/program_folder.h)
-# The one header outside its own folder that a control may include.
-control_shared_header=common/ascii_upper.h
+# The headers outside its own folder that a control may include.
+control_shared_headers=(common/ascii_upper.h common/byte_scan.h)
 
 product_roots=(shell catalogue copylist localisation common controls)
 feature_modules=(catalogue copylist localisation)
@@ -59,8 +60,8 @@ violation() {
     [[ $from == "$to" ]] && return
     case $from in
         controls/*)
-            [[ $target == "$control_shared_header" ]] ||
-                echo "a control includes nothing outside its folder but $control_shared_header" ;;
+            contains "$target" "${control_shared_headers[@]}" ||
+                echo "a control includes nothing outside its folder but ${control_shared_headers[*]}" ;;
         common)
             echo "common/ sits below every feature and includes only common/" ;;
         catalogue | copylist | localisation)

@@ -83,6 +83,34 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A block with more bars and line ends than one batch of the scan holds, and long fields that
+// pass the staging of the texts, in one piece and in blocks that split fields and CR-LFs.
+TEST(Catalogue, ManyStopsAndLongFieldsInOneBlock)
+{
+    std::string fileText;
+    std::vector<Entry> expected;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "N" + std::to_string(i) + (i % 5 == 0 ? "\r" : "");
+        const std::string definition = i % 1000 == 7 ? std::string(40000, 'd') : std::to_string(i);
+        fileText += name + "|" + definition + (i % 7 == 0 ? "|ignored|x" : "") + "\r\n";
+        expected.push_back({name, definition});
+    }
+    for (std::size_t blockSize : {fileText.size(), std::size_t{65536}, std::size_t{4099}}) {
+        Catalogue catalogue;
+        clearCatalogue(catalogue);
+        CatalogueReader reader;
+        for (std::size_t at = 0; at < fileText.size(); at += blockSize)
+            appendCatalogueBytes(catalogue, reader, std::string_view(fileText).substr(at, blockSize));
+        finishCatalogue(catalogue, reader);
+        const std::vector<Entry> entries = entriesOf(catalogue);
+        ASSERT_EQ(entries.size(), expected.size()) << "block size " << blockSize;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            ASSERT_EQ(entries[i].name, expected[i].name) << "entry " << i << ", block size " << blockSize;
+            ASSERT_EQ(entries[i].definition, expected[i].definition) << "entry " << i << ", block size " << blockSize;
+        }
+    }
+}
+
 TEST(Catalogue, IndexOutsideTheEntriesGivesEmptyText)
 {
     Catalogue catalogue;

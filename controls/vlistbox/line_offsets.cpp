@@ -1,10 +1,11 @@
 #include "controls/vlistbox/line_offsets.h"
 
-#include <cstring>
+#include "common/byte_scan.h"
 
 namespace {
 
 constexpr std::size_t lineBreakLength = 2;
+constexpr std::size_t crBatch = 1024;
 
 }  // namespace
 
@@ -13,18 +14,15 @@ void buildLineOffsets(std::string_view text, std::vector<std::int32_t>& offsets)
     offsets.push_back(0);
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    const char* p = begin;
-    // memchr for the CR keeps this one fast pass even over millions of lines.
-    while (p < end) {
-        const void* found = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
-        if (found == nullptr) break;
-        const char* cr = static_cast<const char*>(found);
-        if (cr + 1 < end && cr[1] == '\n') {
-            p = cr + lineBreakLength;
-            offsets.push_back(static_cast<std::int32_t>(p - begin));
-        } else {
-            p = cr + 1;
+    // The CRs are found a batch at a time, many bytes per step; only those before an LF end a line.
+    std::uint32_t carriageReturns[crBatch];
+    for (const char* p = begin; p < end;) {
+        const ByteStops batch = collectByteStops(p, end, '\r', '\r', carriageReturns, crBatch);
+        for (std::size_t i = 0; i < batch.count; ++i) {
+            const char* const cr = p + carriageReturns[i];
+            if (cr + 1 < end && cr[1] == '\n') offsets.push_back(static_cast<std::int32_t>(cr + lineBreakLength - begin));
         }
+        p = batch.scannedTo;
     }
 }
 

@@ -43,4 +43,21 @@ INSTANTIATE_TEST_SUITE_P(
                     OffsetCase{"Tabs", "a\tb\r\n", {0, 5}, {"a\tb", ""}}),
     [](const testing::TestParamInfo<OffsetCase>& info) { return info.param.name; });
 
+// More line ends than one batch of the scan holds, lone CRs among them: the table goes on across
+// batches without losing or doubling a line.
+TEST(LineOffsets, ManyLines) {
+    std::string text;
+    std::vector<std::int32_t> expected{0};
+    for (int i = 0; i < 3000; ++i) {
+        text += (i % 3 == 0) ? "n\r" : "name";
+        text += "\r\n";
+        expected.push_back(static_cast<std::int32_t>(text.size()));
+    }
+    std::vector<std::int32_t> offsets;
+    buildLineOffsets(text, offsets);
+    EXPECT_EQ(offsets, expected);
+    EXPECT_EQ(itemText(text, offsets, 2999), "name");
+    EXPECT_EQ(itemText(text, offsets, 3), "n\r");
+}
+
 }  // namespace
