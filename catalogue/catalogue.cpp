@@ -23,13 +23,11 @@ constexpr std::size_t copyPiece = 16;
 constexpr std::size_t stagingSize = 16 * 1024;
 
 // A line has ended: the next entry starts where both texts end now.
-void countEntry(Catalogue& catalogue, CatalogueReader& reader, std::size_t namesSize, std::size_t definitionsSize)
+void countEntry(Catalogue& catalogue, std::size_t namesSize, std::size_t definitionsSize)
 {
     ++catalogue.entryCount;
     catalogue.nameStarts.push_back(static_cast<std::uint32_t>(namesSize));
     catalogue.definitionStarts.push_back(static_cast<std::uint32_t>(definitionsSize));
-    reader.field = LineField::Name;
-    reader.lineOpen = false;
 }
 
 // Where a text's bytes are gathered before they are appended in large pieces: a std::string can
@@ -71,23 +69,25 @@ struct StagedText {
     }
 };
 
+// The reader's field is kept here while a block is read, apart from the bytes written, which a
+// compiler must otherwise assume may change it.
 struct BlockOutput {
     Catalogue& catalogue;
-    CatalogueReader& reader;
     StagedText names;
     StagedText definitions;
+    LineField field;
 
     // The bytes of the current field, or nothing past the second bar.
     void putField(const char* from, const char* to, const char* readableEnd)
     {
-        if (reader.field == LineField::Name) names.put(from, static_cast<std::size_t>(to - from), readableEnd);
-        else if (reader.field == LineField::Definition) definitions.put(from, static_cast<std::size_t>(to - from), readableEnd);
+        if (field == LineField::Name) names.put(from, static_cast<std::size_t>(to - from), readableEnd);
+        else if (field == LineField::Definition) definitions.put(from, static_cast<std::size_t>(to - from), readableEnd);
     }
     // The line's last field ends at a CR-LF that the block holds: the field and its CR-LF in one.
     void endLine(const char* fieldStart, const char* lineEndAt, const char* readableEnd)
     {
         const auto withLineEnd = static_cast<std::size_t>(lineEndAt - fieldStart) + lineEnd.size();
-        switch (reader.field) {
+        switch (field) {
         case LineField::Name:
             names.put(fieldStart, withLineEnd, readableEnd);
             definitions.putLineEnd();
@@ -110,7 +110,11 @@ struct BlockOutput {
         definitions.putLineEnd();
         countLine();
     }
-    void countLine() { countEntry(catalogue, reader, names.size(), definitions.size()); }
+    void countLine()
+    {
+        countEntry(catalogue, names.size(), definitions.size());
+        field = LineField::Name;
+    }
     void flush()
     {
         names.flush();
@@ -166,13 +170,15 @@ void appendCatalogueBytes(Catalogue& catalogue, CatalogueReader& reader, std::st
     reserveLineStarts(catalogue.definitionStarts, block.size());
     char nameStaging[stagingSize];
     char definitionStaging[stagingSize];
-    BlockOutput out{catalogue, reader, {catalogue.names, nameStaging}, {catalogue.definitions, definitionStaging}};
+    BlockOutput out{catalogue, {catalogue.names, nameStaging}, {catalogue.definitions, definitionStaging}, reader.field};
+    // Where the line that the block ends in began: it is open when the block does not end with its CR-LF.
+    const char* lineBegin = scan;
 
     if (reader.pendingCarriageReturn) {
         reader.pendingCarriageReturn = false;
         if (*scan == lineFeed) {
             out.endSplitLine();
-            ++scan;
+            lineBegin = ++scan;
         } else {
             // A lone CR is an ordinary character of the line.
             out.putField(&carriageReturn, &carriageReturn + 1, &carriageReturn + 1);
@@ -185,11 +191,10 @@ void appendCatalogueBytes(Catalogue& catalogue, CatalogueReader& reader, std::st
         const ByteStops batch = collectByteStops(scan, end, fieldSeparator, carriageReturn, stops, stopBatch);
         for (std::size_t i = 0; i < batch.count; ++i) {
             const char* const stop = scan + stops[i];
-            reader.lineOpen = true;
             if (*stop == fieldSeparator) {
-                if (reader.field != LineField::Ignored) {
+                if (out.field != LineField::Ignored) {
                     out.putField(fieldStart, stop, end);
-                    reader.field = reader.field == LineField::Name ? LineField::Definition : LineField::Ignored;
+                    out.field = out.field == LineField::Name ? LineField::Definition : LineField::Ignored;
                     fieldStart = stop + 1;
                 }
                 continue;
@@ -197,20 +202,20 @@ void appendCatalogueBytes(Catalogue& catalogue, CatalogueReader& reader, std::st
             if (stop + 1 == end) {
                 out.putField(fieldStart, stop, end);
                 reader.pendingCarriageReturn = true;
-                out.flush();
-                return;
+                fieldStart = end;
+                break;
             }
             if (stop[1] != lineFeed) continue;  // a lone CR stays in the field's text
             out.endLine(fieldStart, stop, end);
-            fieldStart = stop + lineEnd.size();
+            fieldStart = lineBegin = stop + lineEnd.size();
         }
         scan = batch.scannedTo;
     }
-    if (fieldStart < end) {
-        out.putField(fieldStart, end, end);
-        reader.lineOpen = true;
-    }
+    if (fieldStart < end) out.putField(fieldStart, end, end);
     out.flush();
+    reader.field = out.field;
+    if (lineBegin < end) reader.lineOpen = true;
+    else if (lineBegin == end) reader.lineOpen = false;
 }
 
 void finishCatalogue(Catalogue& catalogue, CatalogueReader& reader)
@@ -224,7 +229,7 @@ void finishCatalogue(Catalogue& catalogue, CatalogueReader& reader)
     if (reader.lineOpen) {
         catalogue.names.append(lineEnd);
         catalogue.definitions.append(lineEnd);
-        countEntry(catalogue, reader, catalogue.names.size(), catalogue.definitions.size());
+        countEntry(catalogue, catalogue.names.size(), catalogue.definitions.size());
     }
     reader = CatalogueReader{};
 }

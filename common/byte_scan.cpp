@@ -94,25 +94,55 @@ ByteStops collectWithWords(const char* from, const char* end, char first, char s
 #if !defined(VIEWER_SCAN_WORDS_ONLY)
 constexpr std::size_t sse2Chunk = sizeof(__m128i);
 
+// Code that may use SSE2 where the build cannot take it for granted.
 #if defined(VIEWER_SCAN_SSE2_IF_PRESENT)
-__attribute__((target("sse2")))
+#define VIEWER_SSE2_CODE __attribute__((target("sse2")))
+#else
+#define VIEWER_SSE2_CODE
 #endif
-ByteStops collectWithSse2(const char* from, const char* end, char first, char second, std::uint32_t* offsets,
-                          std::size_t room)
+
+VIEWER_SSE2_CODE inline __m128i matchesAt(const char* chunk, __m128i firsts, __m128i seconds)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+    return _mm_or_si128(_mm_cmpeq_epi8(bytes, firsts), _mm_cmpeq_epi8(bytes, seconds));
+}
+
+VIEWER_SSE2_CODE inline std::size_t collectMatches(__m128i matches, std::uint32_t base, std::uint32_t* offsets,
+                                                    std::size_t count)
+{
+    auto marks = static_cast<unsigned>(_mm_movemask_epi8(matches));
+    while (marks != 0) {
+        offsets[count++] = base + static_cast<std::uint32_t>(__builtin_ctz(marks));
+        marks &= marks - 1;
+    }
+    return count;
+}
+
+VIEWER_SSE2_CODE ByteStops collectWithSse2(const char* from, const char* end, char first, char second,
+                                           std::uint32_t* offsets, std::size_t room)
 {
     const __m128i firsts = _mm_set1_epi8(first);
     const __m128i seconds = _mm_set1_epi8(second);
     const char* at = from;
     std::size_t count = 0;
-    while (static_cast<std::size_t>(end - at) >= sse2Chunk && roomForChunk<sse2Chunk>(count, room)) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        auto marks = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, firsts), _mm_cmpeq_epi8(bytes, seconds))));
-        const auto base = static_cast<std::uint32_t>(at - from);
-        while (marks != 0) {
-            offsets[count++] = base + static_cast<std::uint32_t>(__builtin_ctz(marks));
-            marks &= marks - 1;
+    // Four pieces at a time, so that a stretch without matches costs one test for all four.
+    constexpr std::size_t group = 4 * sse2Chunk;
+    while (static_cast<std::size_t>(end - at) >= group && roomForChunk<group>(count, room)) {
+        const __m128i m0 = matchesAt(at, firsts, seconds);
+        const __m128i m1 = matchesAt(at + sse2Chunk, firsts, seconds);
+        const __m128i m2 = matchesAt(at + 2 * sse2Chunk, firsts, seconds);
+        const __m128i m3 = matchesAt(at + 3 * sse2Chunk, firsts, seconds);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) != 0) {
+            const auto base = static_cast<std::uint32_t>(at - from);
+            count = collectMatches(m0, base, offsets, count);
+            count = collectMatches(m1, base + sse2Chunk, offsets, count);
+            count = collectMatches(m2, base + 2 * sse2Chunk, offsets, count);
+            count = collectMatches(m3, base + 3 * sse2Chunk, offsets, count);
         }
+        at += group;
+    }
+    while (static_cast<std::size_t>(end - at) >= sse2Chunk && roomForChunk<sse2Chunk>(count, room)) {
+        count = collectMatches(matchesAt(at, firsts, seconds), static_cast<std::uint32_t>(at - from), offsets, count);
         at += sse2Chunk;
     }
     return scanTail(from, at, end, first, second, offsets, count, room);
