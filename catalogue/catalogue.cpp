@@ -16,10 +16,12 @@ constexpr std::string_view lineEnd = "\r\n";
 // The stops of a block (bars and CRs) are found a batch at a time, many bytes per step, and then
 // walked without a call per stop.
 constexpr std::size_t stopBatch = 1024;
-// Short fields are copied in pieces of this size, which may reach past the field's end at both
-// ends of the copy: the source is read only where the block has the bytes, and every text is
-// written through a staging buffer with that much room to spare.
+// Fields are copied in pieces of this size, which may reach past the field's end: the source is
+// read only where the block has the bytes, and every text is written through a staging buffer with
+// room to spare. A field of up to shortField bytes, most of them, is copied as that many bytes
+// whatever its length, so that the copy takes no branch that a change of length mispredicts.
 constexpr std::size_t copyPiece = 16;
+constexpr std::size_t shortField = 4 * copyPiece;
 constexpr std::size_t stagingSize = 16 * 1024;
 
 // A line has ended: the next entry starts where both texts end now.
@@ -46,15 +48,18 @@ struct StagedText {
     // The bytes [from, from + length); the block holds every byte up to readableEnd.
     void put(const char* from, std::size_t length, const char* readableEnd)
     {
-        if (used + length + copyPiece > stagingSize) {
+        if (used + length + shortField > stagingSize) {
             flush();
-            if (length + copyPiece > stagingSize) {
+            if (length + shortField > stagingSize) {
                 text.append(from, length);
                 return;
             }
         }
         char* to = staging + used;
-        if (static_cast<std::size_t>(readableEnd - from) >= length + copyPiece) {
+        const auto readable = static_cast<std::size_t>(readableEnd - from);
+        if (length <= shortField && readable >= shortField) {
+            std::memcpy(to, from, shortField);
+        } else if (readable >= length + copyPiece) {
             for (std::size_t done = 0; done < length; done += copyPiece) std::memcpy(to + done, from + done, copyPiece);
         } else {
             std::memcpy(to, from, length);

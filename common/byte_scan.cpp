@@ -118,6 +118,27 @@ VIEWER_SSE2_CODE inline std::size_t collectMatches(__m128i matches, std::uint32_
     return count;
 }
 
+VIEWER_SSE2_CODE inline std::uint32_t pieceMarks(__m128i matches)
+{
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(matches));
+}
+
+// The offsets of the set bits of marks (two pieces' worth). The first is written whether there is
+// one or not (one slot past the last at most) and counted without a branch: a stretch of a data
+// file mostly holds one mark or none, and a branch on which would mispredict.
+inline std::size_t writeMarks(std::uint32_t marks, std::uint32_t base, std::uint32_t* offsets, std::size_t count)
+{
+    constexpr std::uint32_t noMark = 1u << 31;  // stands for a missing mark; its slot is written over
+    offsets[count] = base + static_cast<std::uint32_t>(__builtin_ctz(marks | noMark));
+    count += marks != 0 ? 1 : 0;
+    marks &= marks - 1;
+    while (marks != 0) {
+        offsets[count++] = base + static_cast<std::uint32_t>(__builtin_ctz(marks));
+        marks &= marks - 1;
+    }
+    return count;
+}
+
 VIEWER_SSE2_CODE ByteStops collectWithSse2(const char* from, const char* end, char first, char second,
                                            std::uint32_t* offsets, std::size_t room)
 {
@@ -134,10 +155,8 @@ VIEWER_SSE2_CODE ByteStops collectWithSse2(const char* from, const char* end, ch
         const __m128i m3 = matchesAt(at + 3 * sse2Chunk, firsts, seconds);
         if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) != 0) {
             const auto base = static_cast<std::uint32_t>(at - from);
-            count = collectMatches(m0, base, offsets, count);
-            count = collectMatches(m1, base + sse2Chunk, offsets, count);
-            count = collectMatches(m2, base + 2 * sse2Chunk, offsets, count);
-            count = collectMatches(m3, base + 3 * sse2Chunk, offsets, count);
+            count = writeMarks(pieceMarks(m0) | pieceMarks(m1) << sse2Chunk, base, offsets, count);
+            count = writeMarks(pieceMarks(m2) | pieceMarks(m3) << sse2Chunk, base + 2 * sse2Chunk, offsets, count);
         }
         at += group;
     }

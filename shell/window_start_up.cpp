@@ -92,13 +92,14 @@ void runProgram()
     fillNavigationRecords();
     phaseDone("window creation");
     setUpInitialView();
+    phaseDone("initial view: category loaded and listed");
     installTypeAheadSubclass();
     addToolTips();
     mainNavigation.focusTarget = forms.typeAheadEdit;
     restoreFocus(mainNavigation);
     refreshPreview();
     setPreTranslateHook(navigatorHook);
-    phaseDone("initial view with first preview");
+    phaseDone("subclass, tool tips, focus and first preview");
     placeMainWindow();
     showWindow(forms.mainForm);
     phaseDone(lastStartUpPhase);

@@ -1,6 +1,7 @@
 // Loads and renders a generated 100,000-entry data file and compares the load with a plain
 // memchr pass over the same bytes, the least any line splitter has to do; then the same load and
-// pass for each shipped data file of the folder given as --data DIR. A memchr pass costs about one
+// pass for generated Constants.txt files of 50,000 and 1,000,000 entries and for each shipped data
+// file of the folder given as --data DIR. A memchr pass costs about one
 // call a line, so its ratio to the load depends on the lengths of the lines: compare a file's
 // figures only with those of a file of its kind.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/benchmarks/generated_constants.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/declaration_renderer.h"
 
@@ -155,6 +157,10 @@ int main(int argc, char** argv)
 
     std::printf("\nMedians of %d runs, the load beside a memchr pass over the same bytes\n", medianRuns);
     printLoadBesideMemchr("generated function entries", generatedFile());
+    for (const int count : generatedConstantCounts) {
+        const std::string label = "generated Constants.txt of " + std::to_string(count);
+        printLoadBesideMemchr(label.c_str(), generatedConstants(count));
+    }
     const std::string dataFolder = dataFolderOfArguments(argc, argv);
     if (dataFolder.empty()) {
         std::printf("no shipped data: give the folder of the data files as %s DIR\n", dataFolderOption);

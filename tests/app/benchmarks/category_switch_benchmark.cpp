@@ -1,7 +1,8 @@
 // Prints what a category switch costs in the viewer with the shipped data files, or those of the
 // folder given as --data DIR (a click on a category button until every window it changed has
 // painted and the window answers again), beside a full repaint of the main window with all its
-// controls in the same run. Medians.
+// controls in the same run; then the same with generated Constants.txt files of 50,000 and
+// 1,000,000 entries beside those Types.txt and Apis.txt. Medians.
 #include <windows.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/benchmarks/generated_constants.h"
 #include "tests/app/benchmarks/benchmark_data.h"
 #include "tests/driver/driver.h"
 
@@ -58,19 +60,14 @@ double timedRepaint(HWND window, UINT flags)
     return millisecondsSince(start);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The switches and repaints in one folder of data files; false when the viewer did not come up.
+bool measureSwitches(const AppFolder& app, const std::string& title)
 {
-    const std::optional<std::string> dataFolder = dataFolderOfArguments(argc, argv);
-    if (!dataFolder) return 1;
-    AppFolder app(Fixture::ExecutableOnly);
-    if (!copyDataFilesIn(app, *dataFolder)) return 1;
     ProgramRun run(app);
     HWND window = waitForWindow(run, viewerTitle);
     if (!window) {
         std::printf("the viewer did not show its window\n");
-        return 1;
+        return false;
     }
     WaitForInputIdle(run.process.hProcess, defaultTimeoutMs);
     // The category buttons are the main window's first three buttons: Constants, Types, API's.
@@ -80,7 +77,7 @@ int main(int argc, char** argv)
     }
     if (buttons.size() < 3) {
         std::printf("the category buttons were not found\n");
-        return 1;
+        return false;
     }
     HWND constants = buttons[0], types = buttons[1], apis = buttons[2];
 
@@ -101,17 +98,40 @@ int main(int argc, char** argv)
     all.insert(all.end(), toConstants.begin(), toConstants.end());
     const double repaint = median(repaints);
     const double repaintWithFrames = median(repaintsWithFrames);
-    std::printf("category switch with the data files of %s, medians of %d rounds, ms\n", dataFolder->c_str(), rounds);
+    std::printf("category switch with %s, medians of %d rounds, ms\n", title.c_str(), rounds);
     std::printf("  %s\n", dataFilesDescription(app).c_str());
-    std::printf("  Constants -> Types:                     %8.1f\n", median(toTypes));
-    std::printf("  Types -> API's:                         %8.1f\n", median(toApis));
-    std::printf("  API's -> Constants:                     %8.1f\n", median(toConstants));
-    std::printf("  every switch:                           %8.1f\n", median(all));
-    std::printf("  full repaint of the main window:        %8.1f  (switch / repaint %.2f)\n", repaint,
+    std::printf("  Constants -> Types:                     %8.1f  (switch / repaint %.2f)\n", median(toTypes),
+                median(toTypes) / repaint);
+    std::printf("  Types -> API's:                         %8.1f  (switch / repaint %.2f)\n", median(toApis),
+                median(toApis) / repaint);
+    std::printf("  API's -> Constants:                     %8.1f  (switch / repaint %.2f)\n", median(toConstants),
+                median(toConstants) / repaint);
+    std::printf("  every switch:                           %8.1f  (switch / repaint %.2f)\n", median(all),
                 median(all) / repaint);
-    std::printf("  the same with every frame and scroll bar: %6.1f  (switch / repaint %.2f)\n", repaintWithFrames,
+    std::printf("  full repaint of the main window:        %8.1f\n", repaint);
+    std::printf("  the same with every frame and scroll bar: %6.1f  (every switch / repaint %.2f)\n", repaintWithFrames,
                 median(all) / repaintWithFrames);
     PostMessageA(window, WM_CLOSE, 0, 0);
     waitForExit(run);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<std::string> dataFolder = dataFolderOfArguments(argc, argv);
+    if (!dataFolder) return 1;
+    {
+        AppFolder app(Fixture::ExecutableOnly);
+        if (!copyDataFilesIn(app, *dataFolder)) return 1;
+        if (!measureSwitches(app, "the data files of " + *dataFolder)) return 1;
+    }
+    for (const int count : generatedConstantCounts) {
+        AppFolder app(Fixture::ExecutableOnly);
+        if (!copyDataFilesIn(app, *dataFolder)) return 1;
+        writeFileIn(app, "Constants.txt", generatedConstants(count));
+        if (!measureSwitches(app, std::to_string(count) + " generated constants")) return 1;
+    }
     return 0;
 }

@@ -1,30 +1,33 @@
 // Prints how long the viewer takes from process start until its main window is shown and idle,
-// with a generated 50,000-entry Constants.txt and with the shipped data files (or those of the
-// folder given as --data DIR), beside two yardsticks measured in the same run: a program that
-// shows one empty window, and the floor program, which makes the viewer's windows and controls
-// but does nothing else. Also the peak working sets beside the size of the data the viewer loaded,
-// and the start-up phases of the viewer and of the floor program as their benchmark builds time
-// them from inside. The yardsticks start from copies in the folder of the generated file; the
-// viewer, which reads the data files beside itself, from a folder for each Constants.txt.
+// with generated Constants.txt files of 50,000 and 1,000,000 entries and with the shipped data
+// files (or those of the folder given as --data DIR), beside two yardsticks measured in the same
+// run: a program that shows one empty window, and the floor program, which makes the viewer's
+// windows and controls but does nothing else. Also the peak working sets beside the size of the
+// data the viewer loaded, and the start-up phases of the viewer beside those of the floor program
+// as their benchmark builds time them from inside. The yardsticks start from copies in the folder
+// of the first generated file; the viewer, which reads the data files beside itself, from a folder
+// for each Constants.txt.
 #include <windows.h>
 
 #include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "catalogue/benchmarks/generated_constants.h"
 #include "tests/app/benchmarks/benchmark_data.h"
 #include "tests/driver/driver.h"
 
 namespace {
 
 constexpr int runs = 15;
-constexpr int entryCount = 50000;
 constexpr char viewerTitle[] = "Kiv DAZ Ivudaz V1.6";
 constexpr char phasesFileName[] = "start_up_phases.txt";
 constexpr double mebibyte = 1024.0 * 1024.0;
@@ -43,15 +46,6 @@ LONGLONG counterNow()
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     return now.QuadPart;
-}
-
-std::string largeConstants()
-{
-    std::string text;
-    for (int i = 0; i < entryCount; ++i) {
-        text += "BENCH_CONSTANT_NUMBER_" + std::to_string(i) + "|&H" + std::to_string(0x1000 + i) + "\r\n";
-    }
-    return text;
 }
 
 struct Sample {
@@ -119,15 +113,73 @@ PhaseTimes phasesOf(const AppFolder& app, const Sample& sample)
     return phases;
 }
 
+// The floor program has no binding, settings or data-file check of its own and loads its libraries
+// while it makes its windows, so all of the viewer's phases up to its windows stand beside the
+// floor's window creation; the viewer's initial view has nothing beside it.
+constexpr char entryPhase[] = "process start until the program's entry";
+constexpr char windowsPhase[] = "window creation";
+constexpr char floorShowingPhase[] = "showing and first paint";
+constexpr char viewerShowingPhase[] = "placing, showing and first paint";
+constexpr char idlePhase[] = "until the message loop is idle";
+
+struct PhaseGroup {
+    const char* label;
+    const char* floorPhase;  // null: the floor has none
+};
+
+const PhaseGroup phaseGroups[] = {
+    {entryPhase, entryPhase},
+    {"up to the windows made (floor: libraries, classes, windows)", windowsPhase},
+    {"initial view (floor: none)", nullptr},
+    {viewerShowingPhase, floorShowingPhase},
+    {idlePhase, idlePhase},
+};
+constexpr std::size_t initialViewGroup = 2;
+
+// The viewer's phases of one run summed into the groups above.
+std::vector<double> groupedViewerPhases(const PhaseTimes& phases)
+{
+    std::vector<double> groups(std::size(phaseGroups), 0.0);
+    bool windowsMade = false;
+    for (const auto& [phase, milliseconds] : phases) {
+        std::size_t group = initialViewGroup;
+        if (phase == entryPhase) {
+            group = 0;
+        } else if (!windowsMade) {
+            group = 1;
+            windowsMade = phase == windowsPhase;
+        } else if (phase == viewerShowingPhase) {
+            group = 3;
+        } else if (phase == idlePhase) {
+            group = 4;
+        }
+        groups[group] += milliseconds;
+    }
+    return groups;
+}
+
+std::vector<double> groupedFloorPhases(const PhaseTimes& phases)
+{
+    std::vector<double> groups(std::size(phaseGroups), 0.0);
+    for (const auto& [phase, milliseconds] : phases) {
+        for (std::size_t group = 0; group < std::size(phaseGroups); ++group) {
+            if (phaseGroups[group].floorPhase && phase == phaseGroups[group].floorPhase) groups[group] += milliseconds;
+        }
+    }
+    return groups;
+}
+
 struct PhaseTable {
     std::vector<std::string> order;
     std::map<std::string, std::vector<double>> times;
-    void add(const PhaseTimes& phases)
+    std::vector<std::vector<double>> groupTimes = std::vector<std::vector<double>>(std::size(phaseGroups));
+    void add(const PhaseTimes& phases, const std::vector<double>& groups)
     {
         for (const auto& [phase, milliseconds] : phases) {
             if (times.find(phase) == times.end()) order.push_back(phase);
             times[phase].push_back(milliseconds);
         }
+        for (std::size_t group = 0; group < groups.size(); ++group) groupTimes[group].push_back(groups[group]);
     }
     void print(const char* title, const Series& runs) const
     {
@@ -136,6 +188,7 @@ struct PhaseTable {
             std::printf("  %-48s %8.1f ms\n", phase.c_str(), median(times.at(phase)));
         }
     }
+    double groupMedian(std::size_t group) const { return median(groupTimes[group]); }
 };
 
 // A copy of the built program in the folder, so that every program starts from the same place.
@@ -180,47 +233,53 @@ int main(int argc, char** argv)
 {
     const std::optional<std::string> dataFolder = dataFolderOfArguments(argc, argv);
     if (!dataFolder) return 1;
-    AppFolder app;
-    const std::string constants = largeConstants();
-    writeFileIn(app, "Constants.txt", constants);
+    std::vector<std::unique_ptr<AppFolder>> generatedApps;
+    std::vector<std::unique_ptr<ViewerSeries>> viewerSeries;
+    for (const int count : generatedConstantCounts) {
+        generatedApps.push_back(std::make_unique<AppFolder>());
+        const std::string constants = generatedConstants(count);
+        writeFileIn(*generatedApps.back(), "Constants.txt", constants);
+        viewerSeries.push_back(std::make_unique<ViewerSeries>(
+            *generatedApps.back(), std::to_string(count) + " generated constants", constants.size()));
+    }
     AppFolder shippedApp(Fixture::ExecutableOnly);
     if (!copyDataFilesIn(shippedApp, *dataFolder)) return 1;
     const DataFileSize shippedConstants = dataFileSizeIn(shippedApp, "Constants.txt");
+    viewerSeries.push_back(std::make_unique<ViewerSeries>(
+        shippedApp, std::to_string(shippedConstants.entries) + " shipped constants", shippedConstants.bytes));
+    const AppFolder& app = *generatedApps.front();
     const std::string minimal = copiedInto(app, MINIMAL_WINDOW_PATH, "minimal_window.exe");
     const std::string floor = copiedInto(app, FLOOR_WINDOW_PATH, "floor_window.exe");
     const std::string phasedFloor = copiedInto(app, PHASED_FLOOR_WINDOW_PATH, "phased_floor_window.exe");
 
-    ViewerSeries generated(app, std::to_string(entryCount) + " generated constants", constants.size());
-    ViewerSeries shipped(shippedApp, std::to_string(shippedConstants.entries) + " shipped constants",
-                         shippedConstants.bytes);
-    ViewerSeries* const viewers[] = {&generated, &shipped};
-
     Series floorProgram, minimalProgram, phasedFloorProgram;
     PhaseTable floorPhases;
     for (int i = 0; i < runs; ++i) {
-        for (ViewerSeries* viewer : viewers) {
+        for (const auto& viewer : viewerSeries) {
             viewer->plain.add(measure(viewerTitle, [&] { return ProgramRun(viewer->folder); }));
         }
         floorProgram.add(measure("Floor window", [&] { return started(app, floor); }));
         minimalProgram.add(measure("Minimal window", [&] { return started(app, minimal); }));
-        for (ViewerSeries* viewer : viewers) {
+        for (const auto& viewer : viewerSeries) {
             const Sample viewerSample =
                 measure(viewerTitle, [&] { return started(viewer->folder, viewer->phasedViewer); });
             viewer->phased.add(viewerSample);
-            viewer->phases.add(phasesOf(viewer->folder, viewerSample));
+            const PhaseTimes phases = phasesOf(viewer->folder, viewerSample);
+            viewer->phases.add(phases, groupedViewerPhases(phases));
         }
         const Sample floorSample = measure("Floor window", [&] { return started(app, phasedFloor); });
         phasedFloorProgram.add(floorSample);
-        floorPhases.add(phasesOf(app, floorSample));
+        const PhaseTimes phases = phasesOf(app, floorSample);
+        floorPhases.add(phases, groupedFloorPhases(phases));
     }
     const double floorMedian = median(floorProgram.times);
     const double minimalMedian = median(minimalProgram.times);
     std::printf("shipped data: %s (%s)\n", dataFolder->c_str(), dataFilesDescription(shippedApp).c_str());
     std::printf("start-up until shown and idle, medians of %d runs, the programs taking turns\n", runs);
-    for (const ViewerSeries* viewer : viewers) printRow("viewer, " + viewer->title, median(viewer->plain.times), " ms");
+    for (const auto& viewer : viewerSeries) printRow("viewer, " + viewer->title, median(viewer->plain.times), " ms");
     printRow("floor program", floorMedian, " ms");
     printRow("minimal window", minimalMedian, " ms");
-    for (const ViewerSeries* viewer : viewers) {
+    for (const auto& viewer : viewerSeries) {
         printRow("viewer / floor, " + viewer->title, median(viewer->plain.times) / floorMedian, "", ratioDecimals);
         printRow("viewer / minimal, " + viewer->title, median(viewer->plain.times) / minimalMedian, "", ratioDecimals);
     }
@@ -228,17 +287,25 @@ int main(int argc, char** argv)
 
     const double floorPeak = median(floorProgram.peaks);
     std::printf("peak working set, medians\n");
-    for (const ViewerSeries* viewer : viewers) printRow("viewer, " + viewer->title, median(viewer->plain.peaks), " MiB");
+    for (const auto& viewer : viewerSeries) printRow("viewer, " + viewer->title, median(viewer->plain.peaks), " MiB");
     printRow("floor program", floorPeak, " MiB");
     printRow("minimal window", median(minimalProgram.peaks), " MiB");
-    for (const ViewerSeries* viewer : viewers) {
+    for (const auto& viewer : viewerSeries) {
         const double extra = median(viewer->plain.peaks) - floorPeak;
         printRow("Constants.txt size, " + viewer->title, viewer->dataMebibytes, " MiB");
         std::printf("  %-*s %8.1f MiB = %.2f x the data file\n", labelWidth, ("viewer - floor, " + viewer->title + ":").c_str(),
                     extra, extra / viewer->dataMebibytes);
     }
 
-    for (const ViewerSeries* viewer : viewers) {
+    std::printf("start-up phases of the benchmark builds beside the floor program's, medians, ms\n");
+    for (std::size_t group = 0; group < std::size(phaseGroups); ++group) {
+        std::printf("  %s\n", phaseGroups[group].label);
+        for (const auto& viewer : viewerSeries) {
+            printRow("    viewer, " + viewer->title, viewer->phases.groupMedian(group), " ms");
+        }
+        if (phaseGroups[group].floorPhase) printRow("    floor program", floorPhases.groupMedian(group), " ms");
+    }
+    for (const auto& viewer : viewerSeries) {
         const std::string title = "viewer's benchmark build, " + viewer->title;
         viewer->phases.print(title.c_str(), viewer->phased);
     }
