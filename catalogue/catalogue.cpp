@@ -24,10 +24,11 @@ constexpr std::size_t copyPiece = 16;
 constexpr std::size_t shortField = 4 * copyPiece;
 constexpr std::size_t stagingSize = 16 * 1024;
 
-// A line has ended: the next entry starts where both texts end now.
+// A line has ended: the next entry starts where both texts end now, which is noted for every
+// lineStartStride-th entry.
 void countEntry(Catalogue& catalogue, std::size_t namesSize, std::size_t definitionsSize)
 {
-    ++catalogue.entryCount;
+    if (++catalogue.entryCount % lineStartStride != 0) return;
     catalogue.nameStarts.push_back(static_cast<std::uint32_t>(namesSize));
     catalogue.definitionStarts.push_back(static_cast<std::uint32_t>(definitionsSize));
 }
@@ -131,17 +132,46 @@ struct BlockOutput {
 // block before ended with the CR.
 void reserveLineStarts(std::vector<std::uint32_t>& starts, std::size_t blockSize)
 {
-    const std::size_t needed = starts.size() + blockSize / lineEnd.size() + 1;
+    const std::size_t needed = starts.size() + blockSize / lineEnd.size() / lineStartStride + 1;
     if (needed > starts.capacity()) starts.reserve(std::max(needed, 2 * starts.capacity()));
 }
 
+// Just past the first CR-LF at or after offset at; a text of lines always has one. The text is
+// scanned a short window at a time, so that finding one line's end does not read the lines after.
+std::size_t pastLineEnd(std::string_view text, std::size_t at)
+{
+    constexpr std::size_t window = 32;
+    std::uint32_t carriageReturns[window];
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin + at; p < end;) {
+        const char* const windowEnd = static_cast<std::size_t>(end - p) > window ? p + window : end;
+        const ByteStops found = collectByteStops(p, windowEnd, carriageReturn, carriageReturn, carriageReturns, window);
+        for (std::size_t i = 0; i < found.count; ++i) {
+            const char* const cr = p + carriageReturns[i];
+            if (cr + 1 < end && cr[1] == lineFeed) return static_cast<std::size_t>(cr - begin) + lineEnd.size();
+        }
+        p = found.scannedTo;
+    }
+    return text.size();
+}
+
 std::string_view lineOf(const std::string& text, const std::vector<std::uint32_t>& starts,
-                        std::int32_t entryCount, std::int32_t index)
+                        std::int32_t entryCount, std::int32_t index, LineCursor& cursor)
 {
     if (index < 0 || index >= entryCount) return {};
-    const std::uint32_t begin = starts[static_cast<std::size_t>(index)];
-    const std::uint32_t next = starts[static_cast<std::size_t>(index) + 1];
-    return std::string_view(text).substr(begin, next - begin - lineEnd.size());
+    const std::int32_t noted = index / lineStartStride * lineStartStride;
+    if (index < cursor.line || cursor.line < noted) {
+        cursor.line = noted;
+        cursor.at = starts[static_cast<std::size_t>(index / lineStartStride)];
+        cursor.next = pastLineEnd(text, cursor.at);
+    }
+    while (cursor.line < index) {
+        cursor.at = cursor.next;
+        cursor.next = pastLineEnd(text, cursor.at);
+        ++cursor.line;
+    }
+    return std::string_view(text).substr(cursor.at, cursor.next - cursor.at - lineEnd.size());
 }
 
 }  // namespace
@@ -249,10 +279,22 @@ void parseCatalogueText(Catalogue& catalogue, std::string_view fileText)
 
 std::string_view entryName(const Catalogue& catalogue, std::int32_t index)
 {
-    return lineOf(catalogue.names, catalogue.nameStarts, catalogue.entryCount, index);
+    LineCursor cursor;
+    return entryName(catalogue, index, cursor);
 }
 
 std::string_view entryDefinition(const Catalogue& catalogue, std::int32_t index)
 {
-    return lineOf(catalogue.definitions, catalogue.definitionStarts, catalogue.entryCount, index);
+    LineCursor cursor;
+    return entryDefinition(catalogue, index, cursor);
+}
+
+std::string_view entryName(const Catalogue& catalogue, std::int32_t index, LineCursor& cursor)
+{
+    return lineOf(catalogue.names, catalogue.nameStarts, catalogue.entryCount, index, cursor);
+}
+
+std::string_view entryDefinition(const Catalogue& catalogue, std::int32_t index, LineCursor& cursor)
+{
+    return lineOf(catalogue.definitions, catalogue.definitionStarts, catalogue.entryCount, index, cursor);
 }

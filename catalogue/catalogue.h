@@ -10,13 +10,27 @@ enum class Category : std::uint8_t { Const = 0, Types = 1, Api = 2 };
 
 constexpr int categoryCount = 3;
 
+// Every this many lines the catalogue notes where a line starts; an entry between two is found by
+// reading on from the one before it.
+constexpr std::int32_t lineStartStride = 32;
+
 struct Catalogue {
     std::string names;        // every name followed by CR-LF, in file order
     std::string definitions;  // line i holds the definition of entry i
     std::int32_t entryCount = 0;
-    // Where line i starts in names and in definitions; one growing array each, no per-entry objects.
+    // Where lines 0, lineStartStride, 2 * lineStartStride ... start in names and in definitions: a
+    // small table rather than one entry a line, which would cost a quarter of the texts' memory.
     std::vector<std::uint32_t> nameStarts;
     std::vector<std::uint32_t> definitionStarts;
+};
+
+// Where a reading of one of the texts stopped: line `line` starts at `at` and the next one at
+// `next`. Entries asked for in rising order (a search, a list of hits) are found from there, line
+// by line; a cursor serves either the names or the definitions, not both.
+struct LineCursor {
+    std::int32_t line = -1;
+    std::size_t at = 0;
+    std::size_t next = 0;
 };
 
 // Which part of the current line the next byte belongs to.
@@ -42,4 +56,7 @@ void parseCatalogueText(Catalogue& catalogue, std::string_view fileText);
 // Entry text by 0-based index; an index outside 0 .. entryCount-1 gives the empty text.
 std::string_view entryName(const Catalogue& catalogue, std::int32_t index);
 std::string_view entryDefinition(const Catalogue& catalogue, std::int32_t index);
+// The same, read on from where the cursor stopped: the way to go through many entries in order.
+std::string_view entryName(const Catalogue& catalogue, std::int32_t index, LineCursor& cursor);
+std::string_view entryDefinition(const Catalogue& catalogue, std::int32_t index, LineCursor& cursor);
 inline const std::string& namesText(const Catalogue& catalogue) { return catalogue.names; }

@@ -36,7 +36,7 @@ void loadCatalogue(Catalogue& catalogue, const std::string& programFolder, Categ
         const auto most = static_cast<std::size_t>(size.QuadPart) + lineEndSize;
         catalogue.names.reserve(most);
         catalogue.definitions.reserve(most);
-        const std::size_t mostStarts = most / lineEndSize + 1;
+        const std::size_t mostStarts = most / lineEndSize / lineStartStride + 1;
         catalogue.nameStarts.reserve(mostStarts);
         catalogue.definitionStarts.reserve(mostStarts);
         // A small file needs no large buffer; one byte more lets the read that finds the end be short.

@@ -37,8 +37,9 @@ bool startsWithIgnoringCase(std::string_view name, std::string_view prefix)
 
 std::int32_t firstEntryWithPrefix(const Catalogue& catalogue, std::string_view prefix)
 {
+    LineCursor names;
     for (std::int32_t i = 0; i < catalogue.entryCount; ++i) {
-        if (startsWithIgnoringCase(entryName(catalogue, i), prefix)) {
+        if (startsWithIgnoringCase(entryName(catalogue, i, names), prefix)) {
             return i;
         }
     }

@@ -35,8 +35,9 @@ std::vector<std::int32_t> findEntries(const Catalogue& catalogue, std::string_vi
     const std::string pattern = asciiUpperCopy(searchText);
     if (pattern.empty()) return hits;
     std::string buffer;
+    LineCursor names;
     for (std::int32_t i = 0; i < catalogue.entryCount; ++i) {
-        if (upperInto(buffer, entryName(catalogue, i)).find(pattern) != std::string_view::npos) hits.push_back(i);
+        if (upperInto(buffer, entryName(catalogue, i, names)).find(pattern) != std::string_view::npos) hits.push_back(i);
     }
     return hits;
 }

@@ -49,19 +49,21 @@ void fillResults(const std::vector<std::int32_t>& hits)
 {
     std::size_t nameBytes = 0;
     std::size_t definitionBytes = 0;
+    LineCursor names, definitions;
     for (const std::int32_t entry : hits) {
-        nameBytes += entryName(catalogue, entry).size() + 1;
-        definitionBytes += entryDefinition(catalogue, entry).size() + 1;
+        nameBytes += entryName(catalogue, entry, names).size() + 1;
+        definitionBytes += entryDefinition(catalogue, entry, definitions).size() + 1;
     }
     reserveRows(forms.resultList, hits.size(), nameBytes);
     reserveRows(forms.resultData, hits.size(), definitionBytes);
 
     // A list that runs out of room ends the fill with both lists still line for line alike.
     std::string buffer;
+    names = definitions = LineCursor{};
     for (const std::int32_t entry : hits) {
-        const LRESULT line = addLine(forms.resultList, entryName(catalogue, entry), buffer);
+        const LRESULT line = addLine(forms.resultList, entryName(catalogue, entry, names), buffer);
         if (line < 0) break;
-        if (addLine(forms.resultData, entryDefinition(catalogue, entry), buffer) < 0) {
+        if (addLine(forms.resultData, entryDefinition(catalogue, entry, definitions), buffer) < 0) {
             SendMessageA(forms.resultList, LB_DELETESTRING, static_cast<WPARAM>(line), 0);
             break;
         }

@@ -105,8 +105,9 @@ void BM_RenderAllEntries(benchmark::State& state)
     std::string out;
     for (auto _ : state) {
         out.clear();
+        LineCursor names, definitions;
         for (std::int32_t i = 0; i < catalogue.entryCount; ++i)
-            appendDeclaration(out, Category::Api, entryName(catalogue, i), entryDefinition(catalogue, i));
+            appendDeclaration(out, Category::Api, entryName(catalogue, i, names), entryDefinition(catalogue, i, definitions));
         benchmark::DoNotOptimize(out.data());
     }
     setThroughput(state, generatedFile().size());

@@ -111,6 +111,29 @@ TEST(Catalogue, ManyStopsAndLongFieldsInOneBlock)
     }
 }
 
+// Read on from a cursor, entries come out as looked up one by one, whatever the order: one after
+// another, with gaps across the noted line starts, backwards, the same twice, out of range.
+TEST(Catalogue, CursorGivesTheEntriesInAnyOrder)
+{
+    std::string fileText;
+    for (int i = 0; i < 5 * lineStartStride + 3; ++i) {
+        fileText += "N" + std::to_string(i) + (i % 4 == 0 ? "\r\r" : "") + "|D" + std::to_string(i) + (i % 3 == 0 ? "\n" : "") + "\r\n";
+    }
+    Catalogue catalogue;
+    parseCatalogueText(catalogue, fileText);
+    const auto stride = lineStartStride;
+    const std::vector<std::int32_t> order{0, 1, 2, stride - 1, stride, stride + 1, 3 * stride + 5, 3 * stride + 5,
+                                          2, 4 * stride, 5 * stride + 2, 5 * stride + 3, -1, 7, 0};
+    LineCursor names, definitions;
+    for (const std::int32_t index : order) {
+        EXPECT_EQ(entryName(catalogue, index, names), entryName(catalogue, index)) << "entry " << index;
+        EXPECT_EQ(entryDefinition(catalogue, index, definitions), entryDefinition(catalogue, index)) << "entry " << index;
+    }
+    EXPECT_EQ(entryName(catalogue, 4), "N4\r\r");
+    EXPECT_EQ(entryDefinition(catalogue, 3 * stride), "D" + std::to_string(3 * stride) + "\n");
+    EXPECT_EQ(entryName(catalogue, 5 * stride + 2), "N" + std::to_string(5 * stride + 2));
+}
+
 TEST(Catalogue, IndexOutsideTheEntriesGivesEmptyText)
 {
     Catalogue catalogue;

@@ -67,10 +67,11 @@ void naiveFill(const std::vector<std::int32_t>& hits)
     SendMessageA(forms.resultList, LB_RESETCONTENT, 0, 0);
     SendMessageA(forms.resultData, LB_RESETCONTENT, 0, 0);
     std::string buffer;
+    LineCursor names, definitions;
     for (const std::int32_t entry : hits) {
-        buffer.assign(entryName(catalogue, entry));
+        buffer.assign(entryName(catalogue, entry, names));
         SendMessageA(forms.resultList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(buffer.c_str()));
-        buffer.assign(entryDefinition(catalogue, entry));
+        buffer.assign(entryDefinition(catalogue, entry, definitions));
         SendMessageA(forms.resultData, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(buffer.c_str()));
     }
     UpdateWindow(forms.resultList);

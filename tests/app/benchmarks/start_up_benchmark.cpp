@@ -104,6 +104,7 @@ PhaseTimes phasesOf(const AppFolder& app, const Sample& sample)
     LONGLONG counter = 0;
     std::string phase;
     while (lines >> counter && std::getline(lines >> std::ws, phase)) {
+        if (!phase.empty() && phase.back() == '\r') phase.pop_back();  // written in text mode
         phases.emplace_back(phase, millisecondsBetween(previous, counter));
         previous = counter;
     }
