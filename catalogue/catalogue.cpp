@@ -19,9 +19,10 @@ constexpr std::size_t stopBatch = 1024;
 // Fields are copied in pieces of this size, which may reach past the field's end: the source is
 // read only where the block has the bytes, and every text is written through a staging buffer with
 // room to spare. A field of up to shortField bytes, most of them, is copied as that many bytes
-// whatever its length, so that the copy takes no branch that a change of length mispredicts.
+// whatever its length, so that the copy takes no branch that a change of length mispredicts; eight
+// machine words, as the 32-bit build, which may not count on SSE2 here, moves four bytes at a time.
 constexpr std::size_t copyPiece = 16;
-constexpr std::size_t shortField = 4 * copyPiece;
+constexpr std::size_t shortField = 8 * sizeof(void*);
 constexpr std::size_t stagingSize = 16 * 1024;
 
 // A line has ended: the next entry starts where both texts end now, which is noted for every
