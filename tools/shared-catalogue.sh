@@ -5,8 +5,8 @@
 #                       WINE_SOURCE_DIR SDK_METADATA_DIR APP_DIR SUMMARY_FILE DATA_FILE...
 # The generator is built there too. It runs again only when a header, an import library, a DLL of
 # SYSTEM_DLLS_DIR, a header of WINE_INCLUDE_DIR, a C file or export list of WINE_SOURCE_DIR/dlls, a file
-# of SDK_METADATA_DIR (these four may be absent or empty), the reviewed list among the
-# generator's rules or the generator itself differs from its last run (names, sizes and times of
+# of SDK_METADATA_DIR (these four may be absent or empty), the reviewed list or the list of the
+# previous header sets' catalogue among the generator's rules or the generator itself differs from its last run (names, sizes and times of
 # the files themselves, not of the links Debian's include folder is made of, so an older file put
 # in place counts as well). Presets built at the same time take turns.
 set -euo pipefail
@@ -25,6 +25,7 @@ shift 10
 data_files=("$@")
 source_dir=$(cd "$(dirname "$0")/../data_pipeline/generator" && pwd)
 reviewed_values="$source_dir/rules/reviewed_values.txt"
+old_catalogue="$source_dir/rules/old_catalogue.txt"
 build_jobs=4
 
 mkdir -p "$shared"
@@ -61,7 +62,7 @@ fingerprint=$(
       find -L "$wine_source/dlls" -name tests -prune -o \( -name '*.c' -o -name '*.spec' \) -printf '%p %s %T@\n'
     fi
     if [ -d "$sdk_metadata" ]; then find -L "$sdk_metadata" -maxdepth 1 -type f -printf '%p %s %T@\n'; fi
-    find "$reviewed_values" -maxdepth 0 -printf '%p %s %T@\n'
+    find "$reviewed_values" "$old_catalogue" -maxdepth 0 -printf '%p %s %T@\n'
   } | LC_ALL=C sort | sha256sum
 )
 # describe_input FOLDER PROBE: the packages and versions of an input folder. One that tools/setup.sh
@@ -98,7 +99,7 @@ if [ ! -f "$fingerprint_file" ] || [ "$(cat "$fingerprint_file")" != "$fingerpri
   rm -f "$fingerprint_file"
   "$generator" --include "$mingw/include" --libraries "$mingw/lib" --resource-dir "$resource_dir" \
     --system-dlls "$system_dlls" --second-include "$wine_include" --wine-source "$wine_source" \
-    --sdk-metadata "$sdk_metadata" --reviewed-values "$reviewed_values" --out "$data" --summary "$summary.partial"
+    --sdk-metadata "$sdk_metadata" --reviewed-values "$reviewed_values" --old-catalogue "$old_catalogue" --out "$data" --summary "$summary.partial"
   # The summary names its inputs first.
   {
     echo "MinGW-w64 headers and import libraries: $(describe_input "$mingw" include/windows.h)"

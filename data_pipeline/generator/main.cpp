@@ -18,7 +18,7 @@
 //   the output.
 //   catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]
 //                       [--system-dlls DIR] [--second-include DIR] [--wine-source DIR]
-//                       [--sdk-metadata DIR] [--reviewed-values FILE]
+//                       [--sdk-metadata DIR] [--reviewed-values FILE] [--old-catalogue FILE]
 
 #include <algorithm>
 #include <chrono>
@@ -53,6 +53,7 @@
 #include "data_pipeline/generator/rules/entry_choice.h"
 #include "data_pipeline/generator/rules/function_proof.h"
 #include "data_pipeline/generator/rules/guid_choice.h"
+#include "data_pipeline/generator/rules/old_catalogue.h"
 #include "data_pipeline/generator/rules/macro_exports.h"
 #include "data_pipeline/generator/rules/parameter_names.h"
 #include "data_pipeline/generator/rules/plain_type_names.h"
@@ -87,6 +88,7 @@ struct Options {
     std::string wineSourceDir;
     std::string sdkMetadataDir;
     std::string reviewedValuesFile;
+    std::string oldCatalogueFile;  // the previous header sets' names lost and corrections (old_catalogue.txt)
 };
 
 std::string readFile(const std::filesystem::path& path)
@@ -209,7 +211,7 @@ FirstSet readFirstSet(const ParseSettings& settings)
         set.objectMacros.insert(set.objectMacros.end(), job.macros.begin(), job.macros.end());
         set.functionMacros.insert(set.functionMacros.end(), job.functionMacros.begin(), job.functionMacros.end());
         if (job.clean) continue;
-        set.headersWithErrors[job.error].push_back(job.header);
+        if (job.readThrough.empty()) set.headersWithErrors[job.error].push_back(job.header);
         for (const MacroDefinition& macro : job.macros) {
             if (!macro.body.empty()) set.unreachedMacros.insert(macro.name);
         }
@@ -255,6 +257,7 @@ bool parseOptions(int argc, char** argv, Options& options)
         else if (key == "--wine-source") options.wineSourceDir = value;
         else if (key == "--sdk-metadata") options.sdkMetadataDir = value;
         else if (key == "--reviewed-values") options.reviewedValuesFile = value;
+        else if (key == "--old-catalogue") options.oldCatalogueFile = value;
         else return false;
     }
     return !options.includeDir.empty() && !options.librariesDir.empty() && !options.resourceDir.empty() && !options.outDir.empty();
@@ -268,7 +271,7 @@ int main(int argc, char** argv)
     if (!parseOptions(argc, argv, options)) {
         std::cerr << "usage: catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]"
                      " [--system-dlls DIR] [--second-include DIR] [--wine-source DIR] [--sdk-metadata DIR]"
-                     " [--reviewed-values FILE]\n";
+                     " [--reviewed-values FILE] [--old-catalogue FILE]\n";
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -321,6 +324,14 @@ int main(int argc, char** argv)
     const CplusplusFunctions cplusplusFunctions = addCplusplusFunctions(cplusplusDeclarations, exports, first.functions);
     const std::vector<UnitConstants> constantUnits = constantsOfUnits(first.jobs);
     ApiResult apis = verifyFunctions(first.functions, exports, dllLookup);
+    // The functions the previous sets' import libraries proved that a header still declares.
+    std::vector<OldCatalogueEntry> oldEntries;
+    std::vector<std::string> oldCatalogueErrors;
+    std::vector<std::string> notKept;
+    if (!options.oldCatalogueFile.empty()) {
+        oldEntries = parseOldCatalogue(readFile(options.oldCatalogueFile), oldCatalogueErrors);
+        appendApis(apis, keptFunctions(oldEntries, first.functions, notKept));
+    }
     ConstantsResult constants = constantLines(constantUnits, first.topLevel);
     countUnreached(first, constantUnits, types, constants, typeResult);
 
@@ -431,6 +442,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    OldCatalogueReport oldCatalogue;
+    if (!options.oldCatalogueFile.empty()) {
+        oldCatalogue = auditOldCatalogue(oldEntries, {&apis.lines, &constants.lines, &typeResult.lines, &types, &witnessAudit});
+        oldCatalogue.errors = std::move(oldCatalogueErrors);
+        oldCatalogue.notKept = std::move(notKept);
+    }
+
     SummaryInputs summaryInputs;
     summaryInputs.functionCount = apis.lines.size();
     summaryInputs.functionLibraryCount = apis.functionsPerLibrary.size();
@@ -441,6 +459,7 @@ int main(int argc, char** argv)
     summaryInputs.headerCount = first.headers.size();
     summaryInputs.headersWithErrors = &first.headersWithErrors;
     summaryInputs.headersNotRead = headersNotRead(options.includeDir);
+    summaryInputs.otherUnitsSection = otherUnitsSummary(first.jobs);
     summaryInputs.libraryCount = libraryCount;
     summaryInputs.windowsVersion = windowsVersionText(windowsVersion, settings.definitions);
     summaryInputs.definitions = &settings.definitions;
@@ -454,6 +473,7 @@ int main(int argc, char** argv)
     summaryInputs.witnessSection = witnessSummary(witnessAudit, options.sdkMetadataDir, metadata.has_value());
     summaryInputs.wineEntriesSection = wineEntriesSummary(wineEntries);
     summaryInputs.guidSection = guidSummary(guids);
+    summaryInputs.oldCatalogueSection = oldCatalogueSummary(oldCatalogue);
     summaryInputs.sdkOnlySection = sdkOnlySummary(sdkOnly, whyNoSdkFunctions);
     summaryInputs.exportListSection = exportListSummary(exportListed, wineReport.read ? "no SDK metadata extract" : whyNoWine);
     summaryInputs.wineDefinedSection = wineDefinedSummary(wineDefined, whyNoWine);

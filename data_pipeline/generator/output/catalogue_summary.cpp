@@ -30,6 +30,7 @@ std::string catalogueSummaryText(const SummaryInputs& in)
     summary << "Headers not read (not 32-bit Windows):";
     for (const std::string& header : in.headersNotRead) summary << " " << header;
     summary << "\n";
+    summary << in.otherUnitsSection;
     summary << "Headers that do not parse after windows.h, by their first error:\n";
     for (const auto& [kind, failing] : *in.headersWithErrors) {
         summary << "  " << failing.size() << "  " << kind << ":";
@@ -57,6 +58,7 @@ std::string catalogueSummaryText(const SummaryInputs& in)
     summary << in.witnessSection;
     summary << in.wineEntriesSection;
     summary << in.guidSection;
+    summary << in.oldCatalogueSection;
     summary << in.sdkOnlySection;
     summary << in.exportListSection;
     summary << in.wineDefinedSection;

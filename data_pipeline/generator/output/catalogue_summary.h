@@ -23,6 +23,7 @@ struct SummaryInputs {
     std::size_t headerCount = 0;
     const std::map<std::string, std::vector<std::string>>* headersWithErrors = nullptr;  // by the kind of their first error
     std::vector<std::string> headersNotRead;
+    std::string otherUnitsSection;  // otherUnitsSummary: headers read in the driver kit's units or through another
     int libraryCount = 0;  // system import libraries read
     std::string windowsVersion;  // windowsVersionText
     const std::vector<UnitDefinition>* definitions = nullptr;
@@ -34,6 +35,7 @@ struct SummaryInputs {
     std::string witnessSection;    // witnessSummary
     std::string wineEntriesSection;  // wineEntriesSummary
     std::string guidSection;       // guidSummary
+    std::string oldCatalogueSection;  // oldCatalogueSummary
     std::string sdkOnlySection;    // sdkOnlySummary
     std::string exportListSection;   // exportListSummary
     std::string wineDefinedSection;  // wineDefinedSummary

@@ -10,6 +10,11 @@
 const char* const unitFileName = "catalogue_unit.c";
 const char* const baseHeader = "windows.h";
 
+const char* baseHeaderName()
+{
+    return baseHeader;
+}
+
 namespace {
 
 // 16-bit Windows' security errors (security.h includes it only for ISSP_LEVEL 16): the same
@@ -81,7 +86,9 @@ std::vector<std::string> parserArguments(const ParseSettings& settings, const st
         "-nostdinc", "-isystem", resourceInclude,
     };
     if (!settings.runtimeIncludeDir.empty()) arguments.insert(arguments.end(), {"-isystem", settings.runtimeIncludeDir});
-    arguments.insert(arguments.end(), {"-isystem", settings.includeDir, "-ferror-limit=0", "-w", "-Wno-everything"});
+    arguments.insert(arguments.end(), {"-isystem", settings.includeDir});
+    for (const std::string& folder : settings.moreIncludeDirs) arguments.insert(arguments.end(), {"-isystem", folder});
+    arguments.insert(arguments.end(), {"-ferror-limit=0", "-w", "-Wno-everything"});
     for (const UnitDefinition& definition : settings.definitions) arguments.push_back("-D" + definition.name + "=" + definition.value);
     if (!settings.precompiledBase.empty()) {
         arguments.push_back("-include-pch");
@@ -114,11 +121,11 @@ std::string definingHeader(const std::string& includeDir, CXCursor cursor)
     return headerName(visit, cursorFile(cursor));
 }
 
-std::string includeText(const std::vector<std::string>& headers)
+std::string includeText(const std::vector<std::string>& headers, const std::string& base)
 {
-    std::string text = "#include <" + std::string(baseHeader) + ">\n";
+    std::string text = base.empty() ? std::string() : "#include <" + base + ">\n";
     for (const std::string& header : headers) {
-        if (header != baseHeader) text += "#include <" + header + ">\n";
+        if (header != base) text += "#include <" + header + ">\n";
     }
     return text;
 }
@@ -150,7 +157,7 @@ ParsedUnit parseUnitText(const ParseSettings& settings, const std::string& text,
                 const auto top = parsed.topHeaderOfFile.find(takeString(clang_getFileName(file)));
                 // windows.h parses cleanly alone; errors in its files come from a later header entering
                 // an unguarded part of them again.
-                if (top != parsed.topHeaderOfFile.end() && top->second != baseHeader) {
+                if (top != parsed.topHeaderOfFile.end() && top->second != settings.unitBase) {
                     parsed.headersWithErrors.insert(top->second);
                     if (parsed.firstError.empty()) {
                         parsed.firstErrorText = takeString(clang_getDiagnosticSpelling(diagnostic));
@@ -169,7 +176,7 @@ ParsedUnit parseUnitText(const ParseSettings& settings, const std::string& text,
 ParsedUnit parseUnit(const ParseSettings& settings, const std::vector<std::string>& headers,
                      const std::string& extraText, bool keepMacros)
 {
-    return parseUnitText(settings, includeText(headers) + extraText, keepMacros);
+    return parseUnitText(settings, includeText(headers, settings.unitBase) + extraText, keepMacros);
 }
 
 ParsedUnit parseHeaderAlone(const ParseSettings& settings, const std::string& header, const std::string& extraText,
@@ -177,6 +184,7 @@ ParsedUnit parseHeaderAlone(const ParseSettings& settings, const std::string& he
 {
     ParseSettings alone = settings;
     alone.precompiledBase.clear();
+    alone.unitBase.clear();
     return parseUnitText(alone, "#include <" + header + ">\n" + extraText, keepMacros);
 }
 

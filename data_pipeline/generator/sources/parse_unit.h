@@ -16,6 +16,9 @@ struct UnitDefinition {
     bool isConstant = false;
 };
 
+// The header every unit begins with (baseHeader below).
+const char* baseHeaderName();
+
 struct ParseSettings {
     std::string includeDir;   // the Windows headers
     std::string resourceDir;  // the compiler's own headers (stddef.h, ...)
@@ -26,6 +29,10 @@ struct ParseSettings {
     std::string runtimeIncludeDir = {};
     bool cplusplus = false;  // read as C++ (as MinGW-w64's g++ does by default) instead of C
     std::vector<UnitDefinition> definitions = {};
+    // The header a unit begins with (baseHeader); empty: none, the unit's headers alone. Errors in
+    // its files are not held against the headers after it.
+    std::string unitBase = baseHeaderName();
+    std::vector<std::string> moreIncludeDirs = {};  // searched after includeDir (the driver kit's own folder)
 };
 
 struct ParsedUnit {
@@ -78,8 +85,8 @@ std::string topHeaderOf(const ParsedUnit& parsed, CXCursor cursor);
 // The file a cursor is written in, as an #include names it ("winuser.h", "gdiplus/gdiplusflat.h").
 std::string definingHeader(const std::string& includeDir, CXCursor cursor);
 
-// The header list as an include text.
-std::string includeText(const std::vector<std::string>& headers);
+// The header list as an include text, after base (none where it is empty).
+std::string includeText(const std::vector<std::string>& headers, const std::string& base = baseHeaderName());
 
 // Every top-level header of the folder, windows.h first, then by name, then the headers of system
 // libraries in subfolders (named as an #include names them: "GL/gl.h"), then the driver kit's.

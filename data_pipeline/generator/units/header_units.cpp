@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <functional>
 #include <thread>
 
@@ -21,7 +22,39 @@ void runInParallel(std::size_t count, const std::function<void(std::size_t)>& ta
     for (std::thread& worker : workers) worker.join();
 }
 
+bool inDriverKitUnit(const UnitJob& job)
+{
+    return job.base != baseHeader;
+}
+
 namespace {
+
+// The driver kit's units: a kernel-mode header is read alone (the kit's own base headers), else
+// after the kit's base header, with the kit's folder searched as its headers expect (<ntddk.h>).
+constexpr const char* kernelBases[] = {"", "ddk/ntddk.h"};
+constexpr const char* driverKitIncludeFolder = "ddk";
+
+ParseSettings settingsOfUnit(const ParseSettings& settings, const UnitJob& job)
+{
+    if (!inDriverKitUnit(job)) return settings;
+    ParseSettings kernel = settings;
+    kernel.precompiledBase.clear();
+    kernel.unitBase = job.base;
+    kernel.moreIncludeDirs = {(std::filesystem::path(settings.includeDir) / driverKitIncludeFolder).string()};
+    return kernel;
+}
+
+// The headers that a unit included through the given top-level header, as an #include names them.
+std::set<std::string> includedThrough(const ParsedUnit& parsed, const std::string& header, const std::string& includeDir)
+{
+    std::string prefix = includeDir;
+    if (prefix.empty() || prefix.back() != '/') prefix += '/';
+    std::set<std::string> included;
+    for (const auto& [path, top] : parsed.topHeaderOfFile) {
+        if (top == header && path.compare(0, prefix.size(), prefix) == 0) included.insert(path.substr(prefix.size()));
+    }
+    return included;
+}
 
 // The unit's definitions that are constants, as macros written in windows.h.
 void addDefinitionMacros(const std::vector<UnitDefinition>& definitions, std::vector<MacroDefinition>& macros)
@@ -35,12 +68,13 @@ void addDefinitionMacros(const std::vector<UnitDefinition>& definitions, std::ve
 // again with its macros' evaluations appended. A header with errors gives its functions only (the
 // import libraries prove them) and its macros for the renames of functions. baseNames: the
 // record names of windows.h; ownNames receives the unit's.
-void runUnit(const ParseSettings& settings, UnitJob& job, const RecordNames& baseNames, RecordNames* ownNames = nullptr)
+void runUnit(const ParseSettings& baseSettings, UnitJob& job, const RecordNames& baseNames, RecordNames* ownNames = nullptr)
 {
+    const ParseSettings settings = settingsOfUnit(baseSettings, job);
     std::vector<std::string> headers = job.prerequisites;
     headers.push_back(job.header);
     const std::set<std::string> own = {job.header};
-    const bool driverKit = isDriverKitHeader(job.header);
+    const bool driverKit = isDriverKitHeader(job.header) || inDriverKitUnit(job);
     ParsedUnit plan = parseUnit(settings, headers, "", true);
     if (!plan.unit) {
         job.error = "not parsed";
@@ -49,7 +83,10 @@ void runUnit(const ParseSettings& settings, UnitJob& job, const RecordNames& bas
     job.clean = plan.headersWithErrors.empty();
     job.error = plan.firstError;
     job.errorText = plan.firstErrorText;
-    if (job.clean) job.declared = declaredNames(plan, own, settings.includeDir);
+    if (job.clean) {
+        job.declared = declaredNames(plan, own, settings.includeDir);
+        job.included = includedThrough(plan, job.header, settings.includeDir);
+    }
     if (!driverKit) {
         job.macros = collectMacros(plan, own, settings.includeDir);
         if (job.header == baseHeader) addDefinitionMacros(settings.definitions, job.macros);
@@ -137,6 +174,48 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
     }
 }
 
+// A header that no prerequisite lets parse after windows.h but that parses in a unit of the driver
+// kit is a kernel-mode one, read there for its functions.
+void readKernelModeHeaders(const ParseSettings& settings, std::vector<UnitJob>& jobs, const RecordNames& baseNames)
+{
+    std::vector<std::size_t> failing;
+    for (std::size_t i = 1; i < jobs.size(); ++i) {
+        if (!jobs[i].clean) failing.push_back(i);
+    }
+    for (const char* base : kernelBases) {
+        const bool alone = std::string(base).empty();
+        std::vector<UnitJob> tries;
+        std::vector<std::size_t> tried;
+        for (const std::size_t i : failing) {
+            // Alone only the kit's own headers, which include what they need.
+            if (jobs[i].clean || (alone && !isDriverKitHeader(jobs[i].header))) continue;
+            UnitJob kernel;
+            kernel.header = jobs[i].header;
+            kernel.base = base;
+            tries.push_back(std::move(kernel));
+            tried.push_back(i);
+        }
+        runInParallel(tries.size(), [&](std::size_t t) { runUnit(settings, tries[t], baseNames); });
+        for (std::size_t t = 0; t < tries.size(); ++t) {
+            if (tries[t].clean) jobs[tried[t]] = std::move(tries[t]);
+        }
+    }
+}
+
+// A header that does not parse in a unit of its own is read through a clean unit that includes it,
+// the one its first error names first ("Include via adoguids.h header only").
+void findIncludingHeaders(std::vector<UnitJob>& jobs)
+{
+    for (UnitJob& job : jobs) {
+        if (job.clean) continue;
+        const std::string named = missingDeclaration(job.errorText).header;
+        for (const UnitJob& other : jobs) {
+            if (!other.clean || inDriverKitUnit(other) || !other.included.count(job.header)) continue;
+            if (job.readThrough.empty() || other.header == named) job.readThrough = other.header;
+        }
+    }
+}
+
 // A header that asks whether another one came before it (#ifdef of the guard that header or one it
 // includes defines) is read after that one, as a program that uses that part of it includes them.
 struct GuardedPrerequisite {
@@ -185,6 +264,8 @@ std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<s
     if (precompiled) afterBase.precompiledBase = precompiledPath;
     runInParallel(jobs.size() - 1, [&](std::size_t i) { runUnit(afterBase, jobs[i + 1], baseNames); });
     findPrerequisites(afterBase, jobs, baseNames);
+    readKernelModeHeaders(settings, jobs, baseNames);
+    findIncludingHeaders(jobs);
     std::filesystem::remove(precompiledPath);
     return jobs;
 }
@@ -193,7 +274,7 @@ std::set<std::string> parsingHeaders(const std::vector<UnitJob>& jobs)
 {
     std::set<std::string> headers;
     for (const UnitJob& job : jobs) {
-        if (job.clean) headers.insert(job.header);
+        if (job.clean && !inDriverKitUnit(job)) headers.insert(job.header);
     }
     return headers;
 }
@@ -202,7 +283,25 @@ std::vector<UnitConstants> constantsOfUnits(std::vector<UnitJob>& jobs)
 {
     std::vector<UnitConstants> units;
     for (UnitJob& job : jobs) {
-        if (job.clean) units.push_back({job.header, job.prerequisites, job.macros, std::move(job.values), job.enumerators});
+        if (job.clean && !inDriverKitUnit(job)) units.push_back({job.header, job.prerequisites, job.macros, std::move(job.values), job.enumerators});
     }
     return units;
+}
+
+std::string otherUnitsSummary(const std::vector<UnitJob>& jobs)
+{
+    std::vector<std::string> kernel;
+    std::vector<std::string> through;
+    for (const UnitJob& job : jobs) {
+        if (job.clean && inDriverKitUnit(job)) kernel.push_back(job.header + (job.base.empty() ? "" : " (after " + job.base + ")"));
+        if (!job.readThrough.empty()) through.push_back(job.header + " (" + job.readThrough + ")");
+    }
+    std::ostringstream out;
+    out << "Kernel-mode headers, which parse only in a unit of the driver kit (alone, else after its base header, its folder "
+           "searched too), and give functions only: " << kernel.size() << ":";
+    for (const std::string& header : kernel) out << " " << header;
+    out << "\nHeaders read through a header whose clean unit includes them (as they must be included): " << through.size() << ":";
+    for (const std::string& header : through) out << " " << header;
+    out << "\n";
+    return out.str();
 }

@@ -19,7 +19,14 @@
 struct UnitJob {
     std::string header;
     std::vector<std::string> prerequisites;
+    // The header the unit begins with: windows.h, or for a kernel-mode header the driver kit's
+    // (kernelBases), or none. A unit of the driver kit gives functions only.
+    std::string base = baseHeaderName();
     bool clean = false;    // no errors: constants and types are taken from it
+    // A header that does not parse in a unit of its own but that a clean unit of another header
+    // includes (as it must be included): read through that one, whose unit gives what it defines.
+    std::string readThrough;
+    std::set<std::string> included;  // the headers a clean unit included, as an #include names them
     std::string error;     // the kind of its first error
     std::string errorText;
     std::map<std::string, std::string> declared;  // file-scope names of a clean unit and their files
@@ -40,9 +47,17 @@ void runInParallel(std::size_t count, const std::function<void(std::size_t)>& ta
 std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<std::string>& headers,
                               const std::string& precompiledPath);
 
-// The headers an origin may name beside its unit's: those that parse in units of their own. One
+// Whether the job's unit is one of the driver kit (a kernel-mode header): functions only.
+bool inDriverKitUnit(const UnitJob& job);
+
+// The headers an origin may name beside its unit's: those that parse in units of their own after
+// windows.h. One
 // that does not may have no include guard (wsdtypes.h), and a program cannot include it twice.
 std::set<std::string> parsingHeaders(const std::vector<UnitJob>& jobs);
 
 // The constants of the clean units, windows.h's first.
 std::vector<UnitConstants> constantsOfUnits(std::vector<UnitJob>& jobs);
+
+// The summary's lines of the headers read in the driver kit's units and of those read through
+// another header.
+std::string otherUnitsSummary(const std::vector<UnitJob>& jobs);
