@@ -117,10 +117,18 @@ void runUnit(const ParseSettings& baseSettings, UnitJob& job, const RecordNames&
     disposeUnit(evaluated);
 }
 
+// The functions a unit gives and another one of the same header gave, the unit's own first.
+void keepFunctionsOf(const UnitJob& earlier, UnitJob& job)
+{
+    for (const auto& [name, candidate] : earlier.functions) job.functions.emplace(name, candidate);
+}
+
 // A header that does not parse after windows.h is tried again after the clean header that its
 // first error names, or that declares the name its first error quotes (with that header's own
-// prerequisites), for a few rounds while each round finds a new one.
-void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs, const RecordNames& baseNames)
+// prerequisites), for a few rounds while each round finds a new one. driverKitUnits: the same for
+// the headers in units of the driver kit, on their base, keeping the functions they gave before.
+void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs, const RecordNames& baseNames,
+                       bool driverKitUnits = false)
 {
     constexpr int rounds = 4;
     std::map<std::string, std::size_t> declaringJob;
@@ -145,7 +153,7 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
         std::vector<std::size_t> retried;
         for (std::size_t i = 1; i < jobs.size(); ++i) {
             const UnitJob& job = jobs[i];
-            if (job.clean || isDriverKitHeader(job.header)) continue;
+            if (job.clean || (driverKitUnits ? !inDriverKitUnit(job) : isDriverKitHeader(job.header))) continue;
             const MissingDeclaration missing = missingDeclaration(job.errorText);
             std::size_t helper = 0;
             if (!missing.header.empty() && jobOfHeader.count(missing.header)) helper = jobOfHeader.at(missing.header);
@@ -157,6 +165,7 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
             if (std::find(job.prerequisites.begin(), job.prerequisites.end(), prerequisite.header) != job.prerequisites.end()) continue;
             UnitJob retry;
             retry.header = job.header;
+            retry.base = job.base;
             retry.prerequisites = prerequisite.prerequisites;
             retry.prerequisites.push_back(prerequisite.header);
             for (const std::string& earlier : job.prerequisites) {
@@ -170,12 +179,16 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
         }
         if (retries.empty()) return;
         runInParallel(retries.size(), [&](std::size_t r) { runUnit(settings, retries[r], baseNames); });
-        for (std::size_t r = 0; r < retries.size(); ++r) jobs[retried[r]] = std::move(retries[r]);
+        for (std::size_t r = 0; r < retries.size(); ++r) {
+            if (driverKitUnits) keepFunctionsOf(jobs[retried[r]], retries[r]);
+            jobs[retried[r]] = std::move(retries[r]);
+        }
     }
 }
 
 // A header that no prerequisite lets parse after windows.h but that parses in a unit of the driver
-// kit is a kernel-mode one, read there for its functions.
+// kit is a kernel-mode one, read there for its functions; one of the kit's own folder stays in the
+// kit's unit even with errors (what it lacks is looked for there), with the functions it gave.
 void readKernelModeHeaders(const ParseSettings& settings, std::vector<UnitJob>& jobs, const RecordNames& baseNames)
 {
     std::vector<std::size_t> failing;
@@ -197,7 +210,10 @@ void readKernelModeHeaders(const ParseSettings& settings, std::vector<UnitJob>& 
         }
         runInParallel(tries.size(), [&](std::size_t t) { runUnit(settings, tries[t], baseNames); });
         for (std::size_t t = 0; t < tries.size(); ++t) {
-            if (tries[t].clean) jobs[tried[t]] = std::move(tries[t]);
+            UnitJob& job = jobs[tried[t]];
+            if (!tries[t].clean && (alone || !isDriverKitHeader(job.header))) continue;
+            keepFunctionsOf(job, tries[t]);
+            job = std::move(tries[t]);
         }
     }
 }
@@ -265,6 +281,7 @@ std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<s
     runInParallel(jobs.size() - 1, [&](std::size_t i) { runUnit(afterBase, jobs[i + 1], baseNames); });
     findPrerequisites(afterBase, jobs, baseNames);
     readKernelModeHeaders(settings, jobs, baseNames);
+    findPrerequisites(settings, jobs, baseNames, true);
     findIncludingHeaders(jobs);
     std::filesystem::remove(precompiledPath);
     return jobs;
