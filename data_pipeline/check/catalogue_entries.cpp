@@ -151,11 +151,9 @@ void readSource(Origin& origin, std::string_view field)
 }
 
 // A fault of the origins line itself, before anything is compiled.
-std::optional<std::string> originFault(const Origin& origin, bool isType)
+std::optional<std::string> originFault(const Origin& origin)
 {
     if (!origin.unknownSource.empty()) return "the origins name no header set or language " + origin.unknownSource;
-    // C++ units hold structures only: a constant's assertions are C's.
-    if (origin.source == EntrySource::Cplusplus && !isType) return "a constant of a C++ unit";
     if (origin.source == EntrySource::Metadata && !origin.isGuid) return "only a GUID may rest on the SDK metadata alone";
     return std::nullopt;
 }
@@ -336,7 +334,7 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
             continue;
         }
         ++withOrigin;
-        if (const auto fault = originFault(origin->second, false)) {
+        if (const auto fault = originFault(origin->second)) {
             inputs.differences.push_back({data.name, headerList(origin->second.headers), data.definition, *fault});
             continue;
         }
@@ -378,7 +376,7 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
         }
         ++withOrigin;
         if (origin->second.designators) inputs.typesHaveDesignators = true;
-        if (const auto fault = originFault(origin->second, true)) {
+        if (const auto fault = originFault(origin->second)) {
             inputs.differences.push_back({data.name, headerList(origin->second.headers), data.definition, *fault});
             continue;
         }

@@ -31,8 +31,12 @@ constexpr std::size_t wordBytes = 4;
 constexpr unsigned bitsPerByte = 8;
 
 // C++ has static_assert for C's _Static_assert, and gives a const object at file scope internal
-// linkage, so the data is declared extern to reach the listing.
-constexpr std::string_view cplusplusMacros = "#define _Static_assert static_assert\n";
+// linkage, so the data is declared extern to reach the listing. g++ has no __builtin_choose_expr;
+// a constant of a C++ unit is a number as it is.
+constexpr std::string_view cplusplusMacros =
+    "#define _Static_assert static_assert\n"
+    "#undef KIVCHK_NUMBER\n"
+    "#define KIVCHK_NUMBER(x) (x)\n";
 constexpr std::string_view cData = "const ";
 constexpr std::string_view cplusplusData = "extern const ";
 

@@ -60,6 +60,7 @@
 #include "data_pipeline/generator/rules/wine_entries.h"
 #include "data_pipeline/generator/rules/witness_choice.h"
 // Further sources of functions.
+#include "data_pipeline/generator/more_functions/cplusplus_only_headers.h"
 #include "data_pipeline/generator/more_functions/cplusplus_units.h"
 #include "data_pipeline/generator/more_functions/export_list_functions.h"
 #include "data_pipeline/generator/more_functions/sdk_functions.h"
@@ -314,7 +315,10 @@ int main(int argc, char** argv)
     std::vector<SeveralDefinitions> severalTypes;
     std::map<std::string, TypeCandidate> types = chosenTypes(first.jobs, first.topLevel, severalTypes);
     const PlainNames plainNames = addPlainNameTypes(first.jobs, first.topLevel, types);
+    CplusplusOnlyEntries cplusplusOnly;
+    addCplusplusOnlyTypes(first.jobs, first.topLevel, types, cplusplusOnly);
     TypesResult typeResult = checkTypes(types);
+    markCplusplusOnlyTypes(typeResult.lines, cplusplusOnly);
     // The C++ units add functions, and lay out again the structures whose metadata size their C
     // layout lacks.
     const std::map<std::string, std::set<std::string>> cplusplusTypesWanted =
@@ -333,6 +337,7 @@ int main(int argc, char** argv)
         appendApis(apis, keptFunctions(oldEntries, first.functions, notKept));
     }
     ConstantsResult constants = constantLines(constantUnits, first.topLevel);
+    addCplusplusOnlyConstants(first.jobs, first.topLevel, constants, cplusplusOnly);
     countUnreached(first, constantUnits, types, constants, typeResult);
 
     // Further sources of functions: Wine's headers, then the SDK metadata.
@@ -459,7 +464,7 @@ int main(int argc, char** argv)
     summaryInputs.headerCount = first.headers.size();
     summaryInputs.headersWithErrors = &first.headersWithErrors;
     summaryInputs.headersNotRead = headersNotRead(options.includeDir);
-    summaryInputs.otherUnitsSection = otherUnitsSummary(first.jobs);
+    summaryInputs.otherUnitsSection = otherUnitsSummary(first.jobs) + cplusplusOnlySummary(cplusplusOnly);
     summaryInputs.libraryCount = libraryCount;
     summaryInputs.windowsVersion = windowsVersionText(windowsVersion, settings.definitions);
     summaryInputs.definitions = &settings.definitions;

@@ -533,11 +533,11 @@ TEST(CatalogueInputs, TheOriginsNameTheSourceOfAnEntry)
     std::map<std::string, EntrySource> sources;
     for (const CheckEntry& entry : inputs.entries) sources.emplace(entry.name, entry.source);
     EXPECT_EQ(sources, (std::map<std::string, EntrySource>{
-                           {"A", EntrySource::MinGW}, {"B", EntrySource::Wine}, {"T", EntrySource::Cplusplus}, {"U", EntrySource::Wine}}));
+                           {"A", EntrySource::MinGW}, {"B", EntrySource::Wine}, {"C", EntrySource::Cplusplus}, {"T", EntrySource::Cplusplus},
+                           {"U", EntrySource::Wine}}));
     std::vector<std::string> faults;
     for (const CatalogueDifference& difference : inputs.differences) faults.push_back(differenceLine(difference));
-    EXPECT_EQ(faults, (std::vector<std::string>{"C|c.h|catalogue: 3|compiler: a constant of a C++ unit",
-                                                "D|d.h|catalogue: 4|compiler: the origins name no header set or language msvc"}));
+    EXPECT_EQ(faults, (std::vector<std::string>{"D|d.h|catalogue: 4|compiler: the origins name no header set or language msvc"}));
 }
 
 // GUIDs: MinGW-w64's DEFINE_GUID in a header of the fixture (with INITGUID a definition, whose 16

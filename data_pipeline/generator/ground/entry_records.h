@@ -33,7 +33,7 @@ struct NameRank {
 enum class EntrySource : std::uint8_t {
     MinGW,           // MinGW-w64's headers as C, as nearly every entry
     Wine,            // Wine's headers as C (values decided by two witnesses)
-    MinGWCplusplus,  // MinGW-w64's headers as C++ (a structure the header lays out otherwise for C++)
+    MinGWCplusplus,  // MinGW-w64's headers as C++ (a structure the header lays out otherwise for C++, a header only C++ reads)
     Metadata,        // the SDK metadata alone: nothing for a compiler to prove
 };
 

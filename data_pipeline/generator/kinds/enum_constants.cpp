@@ -45,7 +45,14 @@ CXChildVisitResult visitEnumerator(CXCursor cursor, CXCursor, CXClientData data)
 {
     EnumeratorVisit& visit = *static_cast<EnumeratorVisit*>(data);
     const CXCursorKind kind = clang_getCursorKind(cursor);
-    if (kind != CXCursor_EnumConstantDecl) return clang_isDeclaration(kind) ? CXChildVisit_Recurse : CXChildVisit_Continue;
+    if (kind != CXCursor_EnumConstantDecl) {
+        // In C++ an enumerator of a class, a namespace or a scoped enum is no name at file scope.
+        const bool cplusplus = clang_getCursorLanguage(cursor) == CXLanguage_CPlusPlus;
+        const bool scope = kind == CXCursor_Namespace || kind == CXCursor_ClassDecl || kind == CXCursor_ClassTemplate ||
+                           (cplusplus && (kind == CXCursor_StructDecl || kind == CXCursor_UnionDecl)) ||
+                           (kind == CXCursor_EnumDecl && clang_EnumDecl_isScoped(cursor));
+        return clang_isDeclaration(kind) && !scope ? CXChildVisit_Recurse : CXChildVisit_Continue;
+    }
     const bool inHeaders = cursorFile(cursor).compare(0, visit.includeDir->size(), *visit.includeDir) == 0;
     if (!inHeaders || !visit.headers->count(topHeaderOf(*visit.parsed, cursor))) return CXChildVisit_Continue;
     EnumeratorDefinition enumerator;

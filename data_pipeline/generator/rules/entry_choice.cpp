@@ -27,12 +27,12 @@ ConstantsResult constantLines(const std::vector<UnitConstants>& units, const std
 }
 
 std::map<std::string, TypeCandidate> chosenTypes(const std::vector<UnitJob>& jobs, const std::set<std::string>& topLevel,
-                                                  std::vector<SeveralDefinitions>& several)
+                                                  std::vector<SeveralDefinitions>& several, bool cplusplusUnits)
 {
     std::map<std::string, std::vector<Definition>> definitions;
     std::map<std::string, std::vector<const TypeCandidate*>> candidates;
     for (const UnitJob& job : jobs) {
-        if (!job.clean) continue;
+        if (!job.clean || job.cplusplus != cplusplusUnits) continue;
         for (const auto& [name, candidate] : job.types) {
             const std::string compared = candidate.definition + "|" + std::to_string(candidate.size) + "|" + candidate.leftOutReason;
             definitions[name].push_back({job.header, job.prerequisites, candidate.header, compared});

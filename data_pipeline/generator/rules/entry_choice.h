@@ -25,6 +25,7 @@ struct ConstantsResult {
 // them. topLevel: the headers that parse in units of their own.
 ConstantsResult constantLines(const std::vector<UnitConstants>& units, const std::set<std::string>& topLevel);
 
-// A type for each name the clean units define, chosen by chooseDefinition, with its origin.
+// A type for each name the clean units define (the C units, or the C++ units of the headers only
+// C++ can read), chosen by chooseDefinition, with its origin.
 std::map<std::string, TypeCandidate> chosenTypes(const std::vector<UnitJob>& jobs, const std::set<std::string>& topLevel,
-                                                  std::vector<SeveralDefinitions>& several);
+                                                  std::vector<SeveralDefinitions>& several, bool cplusplusUnits = false);

@@ -48,7 +48,7 @@ PlainNames addPlainNameTypes(const std::vector<UnitJob>& jobs, const std::set<st
     std::map<std::string, std::vector<std::string>> vias;  // in the order of definitions
     std::set<std::string> undefined;                       // by a header that defines it
     for (const UnitJob& job : jobs) {
-        if (!job.clean) continue;
+        if (!job.clean || job.cplusplus) continue;
         for (const MacroDefinition& macro : job.macros) {
             if (!macro.body.empty()) result.macroNamed.insert(macro.name);
         }

@@ -36,6 +36,12 @@ constexpr const char* driverKitIncludeFolder = "ddk";
 
 ParseSettings settingsOfUnit(const ParseSettings& settings, const UnitJob& job)
 {
+    if (job.cplusplus) {
+        ParseSettings cplusplus = settings;
+        cplusplus.precompiledBase.clear();
+        cplusplus.cplusplus = true;
+        return cplusplus;
+    }
     if (!inDriverKitUnit(job)) return settings;
     ParseSettings kernel = settings;
     kernel.precompiledBase.clear();
@@ -218,6 +224,48 @@ void readKernelModeHeaders(const ParseSettings& settings, std::vector<UnitJob>& 
     }
 }
 
+// Headers that the parser reads as C++ (it skips the bodies of inline functions) but that the cross
+// compiler's g++, which the catalogue check compiles with, rejects: left unread, with g++'s error.
+struct RejectedHeader {
+    const char* header;
+    const char* error;
+};
+constexpr RejectedHeader rejectedByCrossCompiler[] = {
+    {"adoctint.h", "declaration does not declare anything (line 1183)"},
+    {"mailmsgprops.h", "expected primary-expression before ')' token (line 95, an inline function's body)"},
+    {"msputils.h", "'TAPIMEDIATYPE_AUDIO' was not declared in this scope (line 18, a template's body)"},
+};
+constexpr const char* cplusplusRejectedText = "C++ only, and g++ rejects it: ";
+
+// A header that does not parse as C after windows.h, nor in the driver kit's unit, is read as C++
+// where that parses (with the prerequisites found for it), keeping the functions it gave.
+void readCplusplusOnlyHeaders(const ParseSettings& settings, std::vector<UnitJob>& jobs, const RecordNames& baseNames)
+{
+    std::vector<UnitJob> tries;
+    std::vector<std::size_t> tried;
+    for (std::size_t i = 1; i < jobs.size(); ++i) {
+        if (jobs[i].clean || isDriverKitHeader(jobs[i].header) || inDriverKitUnit(jobs[i])) continue;
+        const auto rejected = std::find_if(std::begin(rejectedByCrossCompiler), std::end(rejectedByCrossCompiler),
+                                           [&](const RejectedHeader& r) { return jobs[i].header == r.header; });
+        if (rejected != std::end(rejectedByCrossCompiler)) {
+            jobs[i].error = std::string(cplusplusRejectedText) + rejected->error;
+            continue;
+        }
+        UnitJob cplusplus;
+        cplusplus.header = jobs[i].header;
+        cplusplus.prerequisites = jobs[i].prerequisites;
+        cplusplus.cplusplus = true;
+        tries.push_back(std::move(cplusplus));
+        tried.push_back(i);
+    }
+    runInParallel(tries.size(), [&](std::size_t t) { runUnit(settings, tries[t], baseNames); });
+    for (std::size_t t = 0; t < tries.size(); ++t) {
+        if (!tries[t].clean) continue;
+        keepFunctionsOf(jobs[tried[t]], tries[t]);
+        jobs[tried[t]] = std::move(tries[t]);
+    }
+}
+
 // A header that does not parse in a unit of its own is read through a clean unit that includes it,
 // the one its first error names first ("Include via adoguids.h header only").
 void findIncludingHeaders(std::vector<UnitJob>& jobs)
@@ -226,7 +274,7 @@ void findIncludingHeaders(std::vector<UnitJob>& jobs)
         if (job.clean) continue;
         const std::string named = missingDeclaration(job.errorText).header;
         for (const UnitJob& other : jobs) {
-            if (!other.clean || inDriverKitUnit(other) || !other.included.count(job.header)) continue;
+            if (!other.clean || inDriverKitUnit(other) || other.cplusplus || !other.included.count(job.header)) continue;
             if (job.readThrough.empty() || other.header == named) job.readThrough = other.header;
         }
     }
@@ -282,6 +330,7 @@ std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<s
     findPrerequisites(afterBase, jobs, baseNames);
     readKernelModeHeaders(settings, jobs, baseNames);
     findPrerequisites(settings, jobs, baseNames, true);
+    readCplusplusOnlyHeaders(settings, jobs, baseNames);
     findIncludingHeaders(jobs);
     std::filesystem::remove(precompiledPath);
     return jobs;
@@ -291,16 +340,16 @@ std::set<std::string> parsingHeaders(const std::vector<UnitJob>& jobs)
 {
     std::set<std::string> headers;
     for (const UnitJob& job : jobs) {
-        if (job.clean && !inDriverKitUnit(job)) headers.insert(job.header);
+        if (job.clean && !inDriverKitUnit(job) && !job.cplusplus) headers.insert(job.header);
     }
     return headers;
 }
 
-std::vector<UnitConstants> constantsOfUnits(std::vector<UnitJob>& jobs)
+std::vector<UnitConstants> constantsOfUnits(std::vector<UnitJob>& jobs, bool cplusplusUnits)
 {
     std::vector<UnitConstants> units;
     for (UnitJob& job : jobs) {
-        if (job.clean && !inDriverKitUnit(job)) units.push_back({job.header, job.prerequisites, job.macros, std::move(job.values), job.enumerators});
+        if (job.clean && !inDriverKitUnit(job) && job.cplusplus == cplusplusUnits) units.push_back({job.header, job.prerequisites, job.macros, std::move(job.values), job.enumerators});
     }
     return units;
 }
@@ -309,7 +358,9 @@ std::string otherUnitsSummary(const std::vector<UnitJob>& jobs)
 {
     std::vector<std::string> kernel;
     std::vector<std::string> through;
+    std::vector<std::string> cplusplus;
     for (const UnitJob& job : jobs) {
+        if (job.clean && job.cplusplus) cplusplus.push_back(job.header);
         if (job.clean && inDriverKitUnit(job)) kernel.push_back(job.header + (job.base.empty() ? "" : " (after " + job.base + ")"));
         if (!job.readThrough.empty()) through.push_back(job.header + " (" + job.readThrough + ")");
     }
@@ -319,6 +370,9 @@ std::string otherUnitsSummary(const std::vector<UnitJob>& jobs)
     for (const std::string& header : kernel) out << " " << header;
     out << "\nHeaders read through a header whose clean unit includes them (as they must be included): " << through.size() << ":";
     for (const std::string& header : through) out << " " << header;
+    out << "\nHeaders only C++ can read, read as C++ after windows.h (constants and types of names no C unit defines, "
+           "proven in C++ units): " << cplusplus.size() << ":";
+    for (const std::string& header : cplusplus) out << " " << header;
     out << "\n";
     return out.str();
 }

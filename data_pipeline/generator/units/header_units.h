@@ -23,6 +23,9 @@ struct UnitJob {
     // (kernelBases), or none. A unit of the driver kit gives functions only.
     std::string base = baseHeaderName();
     bool clean = false;    // no errors: constants and types are taken from it
+    // Read as C++ (after windows.h), since only C++ can read it: its constants and types are those
+    // of names no C unit defines (cplusplus_only_headers), proven in C++ units.
+    bool cplusplus = false;
     // A header that does not parse in a unit of its own but that a clean unit of another header
     // includes (as it must be included): read through that one, whose unit gives what it defines.
     std::string readThrough;
@@ -55,8 +58,9 @@ bool inDriverKitUnit(const UnitJob& job);
 // that does not may have no include guard (wsdtypes.h), and a program cannot include it twice.
 std::set<std::string> parsingHeaders(const std::vector<UnitJob>& jobs);
 
-// The constants of the clean units, windows.h's first.
-std::vector<UnitConstants> constantsOfUnits(std::vector<UnitJob>& jobs);
+// The constants of the clean units, windows.h's first: of the C units, or of the C++ units of the
+// headers only C++ can read.
+std::vector<UnitConstants> constantsOfUnits(std::vector<UnitJob>& jobs, bool cplusplusUnits = false);
 
 // The summary's lines of the headers read in the driver kit's units and of those read through
 // another header.
