@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "data_pipeline/generator/more_functions/cplusplus_only_headers.h"
 #include "data_pipeline/generator/rules/entry_choice.h"
 #include "data_pipeline/generator/units/header_units.h"
 #include "data_pipeline/generator/units/unit_definitions.h"
@@ -17,7 +18,8 @@ namespace fs = std::filesystem;
 // A folder of small headers that shows each fault of one big unit: a base that two headers
 // define differently, a pack left open by one header, a name defined twice in one header, a
 // header that needs another before it, an older and a newer header of one API, and enumerators
-// of every kind of enum beside macros of the same names.
+// of every kind of enum beside macros of the same names; a driver kit whose base cannot follow
+// windows.h, and a header only C++ can read.
 class HeaderUnits : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,6 +64,17 @@ protected:
                          "#define SEEN_WINNT _WIN32_WINNT\n#define SEEN_IE _WIN32_IE\n");
         write("secure.h", "#ifndef SECURITY_WIN32\n#error You must define SECURITY_WIN32\n#endif\n"
                           "typedef struct { SECURE_BASE_T level; } SECURE_INFO;\n#define SECURE_VALUE 6\n");
+        // The kit's base redefines a type of windows.h; its headers include each other by their
+        // names in the kit's folder, or need its base first.
+        fs::create_directories(folder / "ddk");
+        write("ddk/ntddk.h", "#pragma once\ntypedef int DWORD;\ntypedef struct _KOBJ { int k; } KOBJ, *PKOBJ;\n");
+        write("ddk/kit.h", "#include <ntddk.h>\nvoid __stdcall KitCall(PKOBJ object);\n#define KIT_VALUE 3\n");
+        write("ddk/after.h", "void __stdcall AfterCall(PKOBJ object, DWORD flags);\n");
+        write("kernelmode.h", "void __stdcall KernelCall(PKOBJ object);\ntypedef struct { PKOBJ o; } KERNEL_INFO;\n");
+        write("cxxonly.h", "#ifndef __cplusplus\n#error This header requires C++\n#endif\n#define CXX_VALUE 0x21\n"
+                           "struct CXX_POINT { int x; int y; };\nnamespace inner { enum { NAMESPACED_KIND = 4 }; }\n"
+                           "struct CXX_HOLDER { enum { CLASS_KIND = 5 } kind; };\nenum { CXX_KIND = 6 };\n"
+                           "enum class SCOPED_KINDS { SCOPED_VALUE = 7 };\n#define SHARED_VALUE 11\n");
 
         ParseSettings settings{folder.string(), VIEWER_CLANG_RESOURCE_DIR, ""};
         settings.definitions = unitDefinitions(newestWindowsVersion(settings));
@@ -70,6 +83,8 @@ protected:
         topLevel = parsingHeaders(jobs);
         types = chosenTypes(jobs, topLevel, severalTypes);
         constants = constantLines(constantsOfUnits(jobs), topLevel);
+        addCplusplusOnlyTypes(jobs, topLevel, types, cplusplusOnly);
+        addCplusplusOnlyConstants(jobs, topLevel, constants, cplusplusOnly);
         for (const DataLine& line : constants.lines) constantByName[line.name] = line;
     }
 
@@ -111,6 +126,7 @@ protected:
     std::vector<SeveralDefinitions> severalTypes;
     std::map<std::string, TypeCandidate> types;
     ConstantsResult constants;
+    CplusplusOnlyEntries cplusplusOnly;
     std::map<std::string, DataLine> constantByName;
 };
 
@@ -192,6 +208,7 @@ TEST_F(HeaderUnits, AnOriginNamesTheHeaderAnEntryIsWrittenInOnlyWhereThatHeaderP
     // guardless.h has no include guard and needs hostlike.h, which includes it: a second
     // #include of it fails.
     EXPECT_FALSE(job("guardless.h").clean);
+    EXPECT_EQ(job("guardless.h").readThrough, "hostlike.h");
     EXPECT_EQ(value("GUARDLESS_VALUE"), "7");
     EXPECT_EQ(origin("GUARDLESS_VALUE"), "hostlike.h");
     ASSERT_TRUE(types.count("GUARDLESS_INFO"));
@@ -290,6 +307,58 @@ TEST_F(HeaderUnits, AnEnumeratorOfAHeaderWithErrorsIsNoConstant)
     EXPECT_EQ(value("BROKEN_KIND"), "(none)");
     const auto& enumerators = job("broken.h").enumerators;
     EXPECT_TRUE(std::any_of(enumerators.begin(), enumerators.end(), [](const EnumeratorDefinition& e) { return e.name == "BROKEN_KIND"; }));
+}
+
+TEST_F(HeaderUnits, KernelModeHeadersAreReadInUnitsOfTheDriverKitForTheirFunctionsOnly)
+{
+    // Base, folder name and header as each needs: the base alone, a header that includes it by
+    // its name in the kit's folder alone, one that needs it first after it, a top-level one too.
+    const std::vector<std::pair<std::string, std::string>> bases = {
+        {"ddk/ntddk.h", ""}, {"ddk/kit.h", ""}, {"ddk/after.h", "ddk/ntddk.h"}, {"kernelmode.h", "ddk/ntddk.h"}};
+    for (const auto& [header, base] : bases) {
+        const UnitJob& kernel = job(header);
+        EXPECT_TRUE(kernel.clean) << header << ": " << kernel.errorText;
+        EXPECT_EQ(kernel.base, base) << header;
+        EXPECT_TRUE(inDriverKitUnit(kernel)) << header;
+        EXPECT_FALSE(topLevel.count(header)) << header;  // no origin names it
+    }
+    EXPECT_TRUE(job("ddk/kit.h").functions.count("KitCall"));
+    EXPECT_TRUE(job("ddk/after.h").functions.count("AfterCall"));
+    EXPECT_TRUE(job("kernelmode.h").functions.count("KernelCall"));
+    EXPECT_EQ(value("KIT_VALUE"), "(none)");
+    EXPECT_FALSE(types.count("KERNEL_INFO"));
+    EXPECT_FALSE(types.count("KOBJ"));
+    EXPECT_NE(otherUnitsSummary(jobs).find(": 4: kernelmode.h (after ddk/ntddk.h) ddk/after.h (after ddk/ntddk.h) ddk/kit.h ddk/ntddk.h\n"),
+              std::string::npos)
+        << otherUnitsSummary(jobs);
+}
+
+TEST_F(HeaderUnits, AHeaderOnlyCplusplusCanReadGivesTheConstantsAndTypesNoCUnitDefinesAsEntriesOfCplusplus)
+{
+    const UnitJob& cplusplus = job("cxxonly.h");
+    EXPECT_TRUE(cplusplus.clean) << cplusplus.errorText;
+    EXPECT_TRUE(cplusplus.cplusplus);
+    EXPECT_FALSE(topLevel.count("cxxonly.h"));
+    EXPECT_EQ(value("CXX_VALUE"), "&H21");
+    EXPECT_EQ(constantByName.at("CXX_VALUE").source, EntrySource::MinGWCplusplus);
+    EXPECT_EQ(origin("CXX_VALUE"), "cxxonly.h");
+    EXPECT_EQ(value("CXX_KIND"), "6");
+    EXPECT_TRUE(isEnumerator("CXX_KIND"));
+    // A class's, a namespace's or a scoped enum's enumerator is no name a program sees at file scope.
+    EXPECT_EQ(value("NAMESPACED_KIND"), "(none)");
+    EXPECT_EQ(value("CLASS_KIND"), "(none)");
+    EXPECT_EQ(value("SCOPED_VALUE"), "(none)");
+    // A name a C unit defines keeps the C definition.
+    EXPECT_EQ(value("SHARED_VALUE"), "5");
+    EXPECT_EQ(constantByName.at("SHARED_VALUE").source, EntrySource::MinGW);
+    ASSERT_TRUE(types.count("CXX_POINT"));
+    EXPECT_EQ(types.at("CXX_POINT").size, 8);
+    TypesResult typeLines = checkTypes(types);
+    markCplusplusOnlyTypes(typeLines.lines, cplusplusOnly);
+    for (const DataLine& line : typeLines.lines) {
+        const bool added = line.name == "CXX_POINT" || line.name == "CXX_HOLDER";
+        EXPECT_EQ(line.source == EntrySource::MinGWCplusplus, added) << line.name;
+    }
 }
 
 TEST(MissingDeclaration, TheHeaderAnErrorNamesOrTheNameItIsAbout)
