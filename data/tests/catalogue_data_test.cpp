@@ -398,6 +398,24 @@ TEST(CatalogueData, WhatTheStableReleasesHeadersAdd)
     }
 }
 
+// What headers that do not parse after windows.h give when read as they must be: a kernel-mode
+// header in the driver kit's unit (ntdll's transaction manager), a header only C++ reads (its
+// constants and types as entries of C++); and gamemode's functions, which the new import
+// libraries name by an API set only, kept from the previous sets' import libraries.
+TEST(CatalogueData, HeadersReadInOtherUnitsAndFunctionsKeptFromThePreviousSets)
+{
+    for (const std::string line : {"NtCreateEnlistment|ntdll,,EnlistmentHandle.l,DesiredAccess.l,ResourceManagerHandle.l,"
+                                   "TransactionHandle.l,ObjectAttributes.l,CreateOptions.l,NotificationMask.l,EnlistmentKey.l",
+                                   "HasExpandedResources|gamemode,,hasExpandedResources.l", "ReleaseExclusiveCpuSets|gamemode,,"}) {
+        EXPECT_EQ(lineOfName(Category::Api, line), line);
+    }
+    for (const std::string line : {"DXC_CP_UTF8|65001", "DIRECTX_MATH_VERSION|314", "DQTYPE_THREAD_DEDICATED|1"}) {
+        EXPECT_EQ(lineOfName(Category::Const, line), line);
+    }
+    const std::string options = "DispatcherQueueOptions|dwSize.l,threadType.l,apartmentType.l";
+    EXPECT_EQ(lineOfName(Category::Types, options), options);
+}
+
 // A structure that ends in an array of unspecified size shows its first element, as one declared
 // with ANYSIZE_ARRAY does; one that begins in the tail padding keeps C's size.
 TEST(CatalogueData, AnArrayOfUnspecifiedSizeIsOneElement)
