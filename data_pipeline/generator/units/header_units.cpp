@@ -259,6 +259,42 @@ void readCplusplusOnlyHeaders(const ParseSettings& settings, std::vector<UnitJob
         tried.push_back(i);
     }
     runInParallel(tries.size(), [&](std::size_t t) { runUnit(settings, tries[t], baseNames); });
+    // Once more after the clean C unit's header that declares the name a C++ unit's first error
+    // lacks (textserv.h's CHARFORMATW of richedit.h), with that header's prerequisites: as C where
+    // that parses then (winineti.h after wininet.h), else as C++.
+    std::map<std::string, std::size_t> declaringJob;
+    for (std::size_t i = 1; i < jobs.size(); ++i) {
+        if (!jobs[i].clean || inDriverKitUnit(jobs[i])) continue;
+        for (const auto& [name, file] : jobs[i].declared) declaringJob.emplace(name, i);
+    }
+    std::vector<std::size_t> again;
+    for (std::size_t t = 0; t < tries.size(); ++t) {
+        const auto helper = declaringJob.find(missingDeclaration(tries[t].errorText).name);
+        if (tries[t].clean || helper == declaringJob.end() || jobs.front().declared.count(helper->first)) continue;
+        std::vector<std::string> prerequisites = jobs[helper->second].prerequisites;
+        prerequisites.push_back(jobs[helper->second].header);
+        for (const std::string& earlier : tries[t].prerequisites) {
+            if (std::find(prerequisites.begin(), prerequisites.end(), earlier) == prerequisites.end()) prerequisites.push_back(earlier);
+        }
+        if (std::find(prerequisites.begin(), prerequisites.end(), tries[t].header) != prerequisites.end()) continue;
+        UnitJob retry;
+        retry.header = tries[t].header;
+        retry.prerequisites = std::move(prerequisites);
+        retry.cplusplus = true;
+        tries[t] = std::move(retry);
+        again.push_back(t);
+    }
+    runInParallel(again.size(), [&](std::size_t a) {
+        UnitJob& retry = tries[again[a]];
+        UnitJob asC = retry;
+        asC.cplusplus = false;
+        runUnit(settings, asC, baseNames);
+        if (asC.clean) {
+            retry = std::move(asC);
+        } else {
+            runUnit(settings, retry, baseNames);
+        }
+    });
     for (std::size_t t = 0; t < tries.size(); ++t) {
         if (!tries[t].clean) continue;
         keepFunctionsOf(jobs[tried[t]], tries[t]);
