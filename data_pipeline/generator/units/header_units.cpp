@@ -37,8 +37,8 @@ constexpr const char* driverKitIncludeFolder = "ddk";
 ParseSettings settingsOfUnit(const ParseSettings& settings, const UnitJob& job)
 {
     if (job.cplusplus) {
+        // The caller gives a windows.h precompiled as C++, or none.
         ParseSettings cplusplus = settings;
-        cplusplus.precompiledBase.clear();
         cplusplus.cplusplus = true;
         return cplusplus;
     }
@@ -239,7 +239,8 @@ constexpr const char* cplusplusRejectedText = "C++ only, and g++ rejects it: ";
 
 // A header that does not parse as C after windows.h, nor in the driver kit's unit, is read as C++
 // where that parses (with the prerequisites found for it), keeping the functions it gave.
-void readCplusplusOnlyHeaders(const ParseSettings& settings, std::vector<UnitJob>& jobs, const RecordNames& baseNames)
+void readCplusplusOnlyHeaders(const ParseSettings& settings, const ParseSettings& cplusplusSettings, std::vector<UnitJob>& jobs,
+                              const RecordNames& baseNames)
 {
     std::vector<UnitJob> tries;
     std::vector<std::size_t> tried;
@@ -258,7 +259,7 @@ void readCplusplusOnlyHeaders(const ParseSettings& settings, std::vector<UnitJob
         tries.push_back(std::move(cplusplus));
         tried.push_back(i);
     }
-    runInParallel(tries.size(), [&](std::size_t t) { runUnit(settings, tries[t], baseNames); });
+    runInParallel(tries.size(), [&](std::size_t t) { runUnit(cplusplusSettings, tries[t], baseNames); });
     // Once more after the clean C unit's header that declares the name a C++ unit's first error
     // lacks (textserv.h's CHARFORMATW of richedit.h), with that header's prerequisites: as C where
     // that parses then (winineti.h after wininet.h), else as C++.
@@ -292,7 +293,7 @@ void readCplusplusOnlyHeaders(const ParseSettings& settings, std::vector<UnitJob
         if (asC.clean) {
             retry = std::move(asC);
         } else {
-            runUnit(settings, retry, baseNames);
+            runUnit(cplusplusSettings, retry, baseNames);
         }
     });
     for (std::size_t t = 0; t < tries.size(); ++t) {
@@ -366,7 +367,13 @@ std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<s
     findPrerequisites(afterBase, jobs, baseNames);
     readKernelModeHeaders(settings, jobs, baseNames);
     findPrerequisites(settings, jobs, baseNames, true);
-    readCplusplusOnlyHeaders(settings, jobs, baseNames);
+    // windows.h precompiled as C++ for the C++ units, beside the C one.
+    ParseSettings cplusplus = settings;
+    cplusplus.cplusplus = true;
+    const std::string cplusplusPrecompiled = precompiledPath + ".cplusplus";
+    if (precompileBaseHeader(cplusplus, cplusplusPrecompiled)) cplusplus.precompiledBase = cplusplusPrecompiled;
+    readCplusplusOnlyHeaders(afterBase, cplusplus, jobs, baseNames);
+    std::filesystem::remove(cplusplusPrecompiled);
     findIncludingHeaders(jobs);
     std::filesystem::remove(precompiledPath);
     return jobs;
