@@ -192,7 +192,7 @@ SecondSetUnits parseSecondHeaderSet(const SecondHeaderFolders& folders, const st
     SecondSetUnits units;
     units.headers = secondSetHeaders(folders.headers);
     units.headersNotRead = internalSystemCallHeaders(folders.headers);
-    units.jobs = runUnits(secondSetParseSettings(folders, resourceDir), units.headers, precompiledPath);
+    units.jobs = runUnits(secondSetParseSettings(folders, resourceDir), units.headers, precompiledPath, false);
     return units;
 }
 

@@ -95,7 +95,7 @@ SetGuids readGuidUnits(const ParseSettings& settings, const std::vector<UnitJob>
     std::map<std::string, bool> known;
     std::vector<const UnitJob*> clean;
     for (const UnitJob& job : jobs) {
-        if (!job.clean || isDriverKitHeader(job.header)) continue;
+        if (!job.clean || isDriverKitHeader(job.header) || inDriverKitUnit(job) || job.cplusplus) continue;
         if (job.header == baseHeader || mayDefineGuids(settings.includeDir, job.header, ofBase, known)) clean.push_back(&job);
     }
     if (clean.empty()) return result;

@@ -347,7 +347,7 @@ void addGuardedPrerequisites(const std::string& includeDir, std::vector<UnitJob>
 }  // namespace
 
 std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<std::string>& headers,
-                              const std::string& precompiledPath)
+                              const std::string& precompiledPath, bool otherUnits)
 {
     std::vector<UnitJob> jobs(headers.size());
     for (std::size_t i = 0; i < headers.size(); ++i) jobs[i].header = headers[i];
@@ -365,6 +365,10 @@ std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<s
     if (precompiled) afterBase.precompiledBase = precompiledPath;
     runInParallel(jobs.size() - 1, [&](std::size_t i) { runUnit(afterBase, jobs[i + 1], baseNames); });
     findPrerequisites(afterBase, jobs, baseNames);
+    if (!otherUnits) {
+        std::filesystem::remove(precompiledPath);
+        return jobs;
+    }
     readKernelModeHeaders(settings, jobs, baseNames);
     findPrerequisites(settings, jobs, baseNames, true);
     // windows.h precompiled as C++ for the C++ units, beside the C one.

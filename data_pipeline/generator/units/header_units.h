@@ -47,8 +47,10 @@ void runInParallel(std::size_t count, const std::function<void(std::size_t)>& ta
 
 // windows.h first, then the others in order; each parsed after a precompiled windows.h written to
 // precompiledPath (removed again), in parallel. A header that fails is tried after prerequisites.
+// otherUnits: one that still fails is read in the driver kit's unit, as C++, or through another
+// header (the first set; Wine's headers are read after windows.h only).
 std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<std::string>& headers,
-                              const std::string& precompiledPath);
+                              const std::string& precompiledPath, bool otherUnits = true);
 
 // Whether the job's unit is one of the driver kit (a kernel-mode header): functions only.
 bool inDriverKitUnit(const UnitJob& job);
