@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes the extract of the Windows SDK metadata that the catalogue generator reads.
 
-    extract-sdk-metadata.py CHECKOUT OUT_FOLDER
+    extract-sdk-metadata.py CHECKOUT ENUMS_JSON OUT_FOLDER
 
-CHECKOUT is a checkout of the metadata's JSON form (its api/*.json files); OUT_FOLDER receives
-constants.txt, types.txt, functions.txt and guids.txt (each gzip-compressed when larger than 2 MB), one line an entry, '|'-separated, sorted in byte
-order, so that two runs over the same checkout write the same bytes. See
+CHECKOUT is a checkout of the metadata's JSON form (its api/*.json files); ENUMS_JSON the enum
+definitions of the metadata's source (generation/WinSDK/enums.json of the release the JSON form was
+made from); OUT_FOLDER receives constants.txt, constant_forms.txt, enum_members.txt, types.txt,
+functions.txt and guids.txt (each gzip-compressed when larger than 2 MB), one line an entry,
+'|'-separated, sorted in byte order, so that two runs over the same inputs write the same bytes. See
 external/windows-sdk-metadata/README.md for the layout of each file.
 """
 
@@ -201,6 +203,46 @@ def constants_lines(metadata):
             for member in entry['Values']:
                 lines.add((member['Name'], kind, str(int(member['Value'])), api))
     return sorted(lines, key=lambda line: (line[0].encode(), line[3].encode(), line))
+
+
+# What constant_forms.txt says of a constant that is no plain number or text.
+GUID_FORM = 'guid'        # its type is Guid: the value is a GUID's text
+POINTER_FORM = 'pointer'  # its type is a pointer (a MAKEINTRESOURCE value: RT_STRING, IDI_HAND)
+SCOPED_FORM = 'scoped'    # a value of a scoped enum, named only under its enum's name
+
+
+def constant_form(metadata, type_ref):
+    """GUID_FORM, POINTER_FORM or None for the type of a constant, NativeTypedefs followed."""
+    if type_ref['Kind'] == 'Native' and type_ref['Name'] == 'Guid':
+        return GUID_FORM
+    target, _ = resolved(metadata, type_ref, [])
+    return POINTER_FORM if target.get('Kind') == 'PointerTo' else None
+
+
+def constant_forms_lines(metadata):
+    lines = set()
+    for api, contents in metadata.namespaces.items():
+        for constant in contents['Constants']:
+            form = constant_form(metadata, constant['Type'])
+            if form and constant_value(constant['ValueType'], constant['Value']) is not None:
+                lines.add((constant['Name'], form, api))
+        for entry in contents['Types']:
+            if entry['Kind'] == 'Enum' and entry['Scoped'] and available_on_x86(entry):
+                for member in entry['Values']:
+                    lines.add((member['Name'], SCOPED_FORM, api))
+    return sorted(lines, key=lambda line: tuple(field.encode() for field in line))
+
+
+def enum_members_lines(enums_path):
+    """Every member that the enum definitions list by hand (with a value of their own or as a name
+    the enum takes from a header), with its enum: NAME|ENUM."""
+    with open(enums_path, encoding='utf-8-sig') as file:
+        definitions = json.load(file)
+    lines = set()
+    for definition in definitions:
+        for member in definition.get('members') or []:
+            lines.add((member['name'], definition.get('name') or definition.get('addUsesTo') or ''))
+    return sorted(lines, key=lambda line: tuple(field.encode() for field in line))
 
 
 def types_lines(metadata):
@@ -405,13 +447,15 @@ def write_lines(out_folder, name, lines):
 
 
 def main(arguments):
-    if len(arguments) != 2:
+    if len(arguments) != 3:
         sys.stderr.write(__doc__)
         return 2
-    checkout, out_folder = arguments
+    checkout, enums_path, out_folder = arguments
     metadata = Metadata(checkout)
     os.makedirs(out_folder, exist_ok=True)
     write_lines(out_folder, 'constants.txt', constants_lines(metadata))
+    write_lines(out_folder, 'constant_forms.txt', constant_forms_lines(metadata))
+    write_lines(out_folder, 'enum_members.txt', enum_members_lines(enums_path))
     write_lines(out_folder, 'types.txt', types_lines(metadata))
     write_lines(out_folder, 'functions.txt', functions_lines(metadata))
     write_lines(out_folder, 'guids.txt', guids_lines(metadata))
