@@ -526,6 +526,7 @@ CheckReport checkCatalogue(const CatalogueInputs& inputs, const CheckSettings& s
     total.entriesDifferent = inputs.differences.size();
     total.originsWithoutEntry = inputs.originsWithoutEntry;
     total.metadataGuids = inputs.metadataGuids;
+    total.metadataConstants = inputs.metadataConstants;
     total.typesHaveDesignators = inputs.typesHaveDesignators;
 
     std::map<std::tuple<EntrySource, bool, std::vector<std::string>>, GroupWork> groups;
@@ -619,6 +620,7 @@ std::string summaryText(const CheckReport& report)
     line("string constants checked", report.textsChecked);
     line("GUIDs checked (the bytes of their definitions, INITGUID defined)", report.guidsChecked);
     line("GUIDs of the SDK metadata alone (not compiled)", report.metadataGuids);
+    line("other constants of the SDK metadata alone (their form read, not compiled)", report.metadataConstants);
     line("types checked", report.typesChecked);
     line("  with an array of unspecified size as one element", report.unspecifiedArraysChecked);
     line(report.typesHaveDesignators ? "members checked" : "members checked (the origins give no designators: sizes only)", report.membersChecked);

@@ -41,6 +41,7 @@ struct CheckReport {
     std::size_t membersChecked = 0;
     std::size_t wineProven = 0;       // entries proven (without a difference) in units of Wine's headers
     std::size_t cplusplusProven = 0;  // in C++ units
+    std::size_t metadataConstants = 0;  // the other constants resting on the SDK metadata alone, which no unit can hold
     std::map<std::string, std::size_t> unreached;            // reason: entries
     std::vector<UnreachedEntry> unreachedEntries;
     std::map<std::string, std::string> headersNotCompiling;  // headers: the compiler's first error

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view hexPrefix = "&H";
 constexpr std::size_t maxHexDigits = 8;
+constexpr std::size_t maxWideHexDigits = 16;  // a 64-bit value of the metadata
 constexpr long long smallestValue = -2147483648LL;
 constexpr long long largestValue = 4294967295LL;
 constexpr std::string_view elementsOpen = "(0 TO ";
@@ -151,10 +152,11 @@ void readSource(Origin& origin, std::string_view field)
 }
 
 // A fault of the origins line itself, before anything is compiled.
-std::optional<std::string> originFault(const Origin& origin)
+std::optional<std::string> originFault(const Origin& origin, bool isType)
 {
     if (!origin.unknownSource.empty()) return "the origins name no header set or language " + origin.unknownSource;
-    if (origin.source == EntrySource::Metadata && !origin.isGuid) return "only a GUID may rest on the SDK metadata alone";
+    // The metadata alone gives constants and GUIDs, never a layout.
+    if (origin.source == EntrySource::Metadata && isType) return "a type of the SDK metadata alone";
     return std::nullopt;
 }
 
@@ -284,6 +286,29 @@ std::optional<ConstantValue> parseConstantValue(std::string_view definition)
     return value;
 }
 
+bool isMetadataConstantForm(std::string_view definition)
+{
+    if (definition.size() >= 2 && definition.front() == '"' && definition.back() == '"') return true;
+    if (definition.substr(0, hexPrefix.size()) == hexPrefix) {
+        const std::string_view digits = definition.substr(hexPrefix.size());
+        return !digits.empty() && digits.size() <= maxWideHexDigits && isUpperHex(digits);
+    }
+    // A decimal number: an optional minus, digits, an optional fraction and exponent (1.5E-05).
+    std::size_t i = definition.substr(0, 1) == "-" ? 1 : 0;
+    const auto digitsFrom = [&](std::size_t from) {
+        while (i < definition.size() && definition[i] >= '0' && definition[i] <= '9') ++i;
+        return i > from;
+    };
+    if (!digitsFrom(i)) return false;
+    if (i < definition.size() && definition[i] == '.' && !digitsFrom(++i)) return false;
+    if (i < definition.size() && definition[i] == 'E') {
+        ++i;
+        if (i < definition.size() && (definition[i] == '+' || definition[i] == '-')) ++i;
+        if (!digitsFrom(i)) return false;
+    }
+    return i == definition.size();
+}
+
 std::optional<std::vector<PackedMember>> packedMembers(std::string_view definition,
                                                        const std::vector<std::pair<std::string, std::string>>& typeDefinitions,
                                                        std::string& error)
@@ -334,8 +359,14 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
             continue;
         }
         ++withOrigin;
-        if (const auto fault = originFault(origin->second)) {
+        if (const auto fault = originFault(origin->second, false)) {
             inputs.differences.push_back({data.name, headerList(origin->second.headers), data.definition, *fault});
+            continue;
+        }
+        // A constant only the SDK metadata defines: no unit can hold it.
+        if (origin->second.source == EntrySource::Metadata && !origin->second.isGuid) {
+            if (isMetadataConstantForm(data.definition)) ++inputs.metadataConstants;
+            else inputs.differences.push_back({data.name, "", data.definition, "not read: no value of the metadata constants' forms"});
             continue;
         }
         const auto value = parseConstantValue(data.definition);
@@ -376,7 +407,7 @@ CatalogueInputs readCatalogueInputs(std::string_view constantsText, std::string_
         }
         ++withOrigin;
         if (origin->second.designators) inputs.typesHaveDesignators = true;
-        if (const auto fault = originFault(origin->second)) {
+        if (const auto fault = originFault(origin->second, true)) {
             inputs.differences.push_back({data.name, headerList(origin->second.headers), data.definition, *fault});
             continue;
         }

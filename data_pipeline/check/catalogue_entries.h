@@ -68,6 +68,7 @@ struct CatalogueInputs {
     std::vector<CatalogueDifference> differences;
     std::size_t originsWithoutEntry = 0;
     std::size_t metadataGuids = 0;  // GUIDs of the SDK metadata alone: counted, not compiled
+    std::size_t metadataConstants = 0;  // other constants only the SDK metadata defines: read, never compiled
     bool typesHaveDesignators = false;  // false while the origins give type headers only
 };
 
@@ -79,6 +80,10 @@ struct ConstantValue {
 
 // "&H" with 1 to 8 upper-case hex digits, a signed decimal within 32 bits, or "quoted text".
 std::optional<ConstantValue> parseConstantValue(std::string_view definition);
+
+// A constant that rests on the SDK metadata alone: "quoted text", "&H" with 1 to 16 upper-case hex
+// digits, or a decimal number (-12, 0.5, 1E-05, 3.4028234663852886E+38).
+bool isMetadataConstantForm(std::string_view definition);
 
 struct PackedMember {
     std::string name;

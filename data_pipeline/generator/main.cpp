@@ -38,6 +38,7 @@
 #include "data_pipeline/generator/sources/dll_exports.h"
 #include "data_pipeline/generator/sources/extract_files.h"
 #include "data_pipeline/generator/sources/import_library.h"
+#include "data_pipeline/generator/sources/metadata_forms.h"
 #include "data_pipeline/generator/sources/metadata_guids.h"
 #include "data_pipeline/generator/sources/metadata_values.h"
 #include "data_pipeline/generator/sources/sdk_metadata.h"
@@ -55,6 +56,7 @@
 #include "data_pipeline/generator/rules/guid_choice.h"
 #include "data_pipeline/generator/rules/old_catalogue.h"
 #include "data_pipeline/generator/rules/macro_exports.h"
+#include "data_pipeline/generator/rules/metadata_constants.h"
 #include "data_pipeline/generator/rules/parameter_names.h"
 #include "data_pipeline/generator/rules/plain_type_names.h"
 #include "data_pipeline/generator/rules/wine_entries.h"
@@ -345,6 +347,7 @@ int main(int argc, char** argv)
     HeaderSetDeclarations secondDeclarations;
     SetGuids wineGuids;
     std::set<std::string> wineTopLevel;
+    std::set<std::string> secondSetNames;  // every name Wine's units define, for the constants of the metadata alone
     if (secondUnits.valid()) {
         const FirstSetResults firstResults{declaredFunctionNames(first.functions, first.functionMacros, first.objectMacros),
                                            &exports, dllLookup, &constants.lines, &typeResult.lines, &types};
@@ -355,6 +358,7 @@ int main(int argc, char** argv)
         wineGuids = readGuidUnits(secondSetParseSettings(*secondFolders, options.resourceDir), units.jobs,
                                   temporaryPath("catalogue_second_guids_"));
         wineTopLevel = parsingHeaders(units.jobs);
+        secondSetNames = namesDefinedByUnits(units.jobs);
     }
     // The first set's declarations are not needed after the names they declare.
     const HeaderSetDeclarations firstDeclarations{std::move(first.functions), std::move(first.functionMacros),
@@ -405,9 +409,10 @@ int main(int argc, char** argv)
     }
     // Constants and structures only Wine's headers define, then the GUIDs of every source.
     std::optional<WineEntries> wineEntries;
+    const std::set<std::string> firstSetNames = namesDefinedByUnits(first.jobs);
     if (second) {
         wineEntries = addWineEntries(constants.lines, typeResult.lines, types, second->constants, second->types,
-                                     namesDefinedByUnits(first.jobs), metadata ? &*metadata : nullptr);
+                                     firstSetNames, metadata ? &*metadata : nullptr);
     }
     GuidSources guidSources{{&mingwGuids, &first.topLevel}, {second ? &wineGuids : nullptr, &wineTopLevel}, {}, {}, false};
     if (metadata) guidSources.metadataConstants = metadataGuidConstants(*metadata);
@@ -418,6 +423,15 @@ int main(int argc, char** argv)
     GuidChoice guids = chooseGuids(guidSources, constants.lines);
     guids.interfaceLinesUnread = interfaceLinesUnread;
     constants.lines.insert(constants.lines.end(), guids.lines.begin(), guids.lines.end());
+    // Then the other constants only the metadata defines, in the catalogue's forms; the letter case rule below takes them in.
+    std::optional<MetadataConstantsAudit> metadataConstants;
+    const std::optional<MetadataForms> metadataForms = readMetadataForms(options.sdkMetadataDir);
+    if (metadata && metadataForms) {
+        MetadataConstants added = metadataOnlyConstants(
+            {&constants.lines, second ? &second->constants : nullptr, &firstSetNames, &secondSetNames}, *metadata, *metadataForms);
+        constants.lines.insert(constants.lines.end(), added.lines.begin(), added.lines.end());
+        metadataConstants = std::move(added.audit);
+    }
     ParameterNameSources nameSources;
     if (wineReport.read) nameSources.wineDefinitions = &wineDefinitions;
     if (haveSdkDefinitions) nameSources.sdkMetadata = &sdkDefinitions;
@@ -479,6 +493,8 @@ int main(int argc, char** argv)
     summaryInputs.wineEntriesSection = wineEntriesSummary(wineEntries);
     summaryInputs.guidSection = guidSummary(guids);
     summaryInputs.oldCatalogueSection = oldCatalogueSummary(oldCatalogue);
+    summaryInputs.metadataConstantsSection = metadataConstantsSummary(
+        metadataConstants, options.sdkMetadataDir.empty() ? "no extract folder given" : "the extract lacks constants.txt, constant_forms.txt or enum_members.txt");
     summaryInputs.sdkOnlySection = sdkOnlySummary(sdkOnly, whyNoSdkFunctions);
     summaryInputs.exportListSection = exportListSummary(exportListed, wineReport.read ? "no SDK metadata extract" : whyNoWine);
     summaryInputs.wineDefinedSection = wineDefinedSummary(wineDefined, whyNoWine);

@@ -583,17 +583,39 @@ TEST(GuidCheck, TheBytesTheCompilerLaysOutAgainstTheRegistryForm)
     std::filesystem::remove_all(folder);
 }
 
-TEST(CatalogueInputs, AGuidIsARegistryFormTextAndOnlyAGuidMayRestOnTheMetadata)
+TEST(CatalogueInputs, AGuidIsARegistryFormText)
 {
     const CatalogueInputs inputs = readCatalogueInputs(
-        "G|\"{00020400-0000-0000-c000-000000000046}\"\r\nH|5\r\nM|7\r\n", "",
-        "guid|G|g.h\nguid|H|h.h\nconst|M||metadata\n");
+        "G|\"{00020400-0000-0000-c000-000000000046}\"\r\nH|5\r\n", "", "guid|G|g.h\nguid|H|h.h\n");
     std::vector<std::string> faults;
     for (const CatalogueDifference& difference : inputs.differences) faults.push_back(differenceLine(difference));
     EXPECT_EQ(faults, (std::vector<std::string>{"G|g.h|catalogue: \"{00020400-0000-0000-c000-000000000046}\"|compiler: not a GUID in the registry form",
-                                                "H|h.h|catalogue: 5|compiler: not a GUID in the registry form",
-                                                "M|windows.h|catalogue: 7|compiler: only a GUID may rest on the SDK metadata alone"}));
+                                                "H|h.h|catalogue: 5|compiler: not a GUID in the registry form"}));
     EXPECT_TRUE(inputs.entries.empty());
+}
+
+TEST(CatalogueInputs, ConstantsOfTheMetadataAloneAreReadAndCountedNotCompiled)
+{
+    const CatalogueInputs inputs = readCatalogueInputs(
+        "A|1\r\nM|&HFFFF000000000000\r\nN|1E-05\r\nS|\"x\"\r\nBAD|&Hfff\r\n", "T|a.l\r\n",
+        "const|A|a.h\nconst|M||metadata\nconst|N||metadata\nconst|S||metadata\nconst|BAD||metadata\ntype|T|t.h|a||metadata\n");
+    ASSERT_EQ(inputs.entries.size(), 1u);
+    EXPECT_EQ(inputs.entries[0].name, "A");
+    EXPECT_EQ(inputs.metadataConstants, 3u);
+    std::vector<std::string> faults;
+    for (const CatalogueDifference& difference : inputs.differences) faults.push_back(differenceLine(difference));
+    EXPECT_EQ(faults, (std::vector<std::string>{"BAD||catalogue: &Hfff|compiler: not read: no value of the metadata constants' forms",
+                                                "T|t.h|catalogue: a.l|compiler: a type of the SDK metadata alone"}));
+}
+
+TEST(ConstantValues, TheFormsOfConstantsOfTheMetadataAlone)
+{
+    for (const char* form : {"&H1", "&HFFFF000000000000", "-5", "65535", "0.5", "1E-05", "3.4028234663852886E+38", "\"\"", "\"Jos\xE9\""}) {
+        EXPECT_TRUE(isMetadataConstantForm(form)) << form;
+    }
+    for (const char* form : {"&H10000000000000000", "&Hff", "&H", "1e-05", "1.", ".5", "1E", "-", "", "0x10", "inf"}) {
+        EXPECT_FALSE(isMetadataConstantForm(form)) << form;
+    }
 }
 
 }  // namespace

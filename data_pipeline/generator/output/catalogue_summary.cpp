@@ -59,6 +59,7 @@ std::string catalogueSummaryText(const SummaryInputs& in)
     summary << in.wineEntriesSection;
     summary << in.guidSection;
     summary << in.oldCatalogueSection;
+    summary << in.metadataConstantsSection;
     summary << in.sdkOnlySection;
     summary << in.exportListSection;
     summary << in.wineDefinedSection;

@@ -36,6 +36,7 @@ struct SummaryInputs {
     std::string wineEntriesSection;  // wineEntriesSummary
     std::string guidSection;       // guidSummary
     std::string oldCatalogueSection;  // oldCatalogueSummary
+    std::string metadataConstantsSection;  // metadataConstantsSummary
     std::string sdkOnlySection;    // sdkOnlySummary
     std::string exportListSection;   // exportListSummary
     std::string wineDefinedSection;  // wineDefinedSummary

@@ -21,7 +21,8 @@ bool writeDataFile(const std::string& path, const std::vector<DataLine>& lines);
 // "type|NAME|HEADERS|DESIGNATORS|ARRAY|wine" or "...|c++" (MinGW-w64's headers as C++), ARRAY
 // empty where there is none. Wine's units define nothing before windows.h. A GUID is
 // "guid|NAME|HEADERS" with the same source field, "guid|NAME||metadata" where the SDK metadata
-// alone gives it.
+// alone gives it; a constant only the SDK metadata defines is "const|NAME||metadata" (no header:
+// it rests on the metadata alone).
 // The last field of an origins line for each source; empty for MinGW-w64's C.
 const char* sourceFieldText(EntrySource source);
 bool writeOriginsFile(const std::string& path, const std::vector<DataLine>& definitions, const std::vector<DataLine>& constants,
