@@ -16,7 +16,7 @@ namespace {
 
 constexpr int fewestFunctions = 9000;
 constexpr int fewestTypes = 10000;
-constexpr int fewestConstants = 115000;  // about 80,000 macros and 35,000 enumerators
+constexpr int fewestConstants = 150000;  // about 80,000 macros, 35,000 enumerators and 40,000 of the SDK metadata alone
 
 std::string readDataFile(Category category)
 {
@@ -467,6 +467,27 @@ TEST(CatalogueData, ValuesDecidedByTwoWitnesses)
     }
 }
 
+// A constant that no header of either set defines comes from the SDK metadata, in decimal within
+// 16 bits, else in hex (an HRESULT as its 32-bit pattern, a 64-bit value with up to 16 digits), a
+// Single or Double in decimal. Not the members that the metadata's enum definitions give by hand
+// (PRINTER_DELETE, HEAP_NONE, its ALLOW_NONCLIENT for the SDK's STAP_ALLOW_NONCLIENT), GUIDs, values
+// of scoped enums (ANSIX923), pointer-typed constants (CAT_MEMBERINFO2_STRUCT, a MAKEINTRESOURCE
+// value) nor a string outside Windows-1252 (wszACUTE, a combining accent).
+TEST(CatalogueData, ConstantsOnlyTheMetadataDefines)
+{
+    for (const std::string line : {"EWX_SYSTEM_INITIATED|&H10000000", "LB_MULTIPLEADDSTRING|433", "APPMODEL_ERROR_NO_PACKAGE|15700",
+                                   "APPX_E_INVALID_MANIFEST|&H80080204", "DEBUG_STATUS_WAIT_TIMEOUT|&H200000000",
+                                   "CACHEGROUP_ID_BUILTIN_STICKY|&H1000000000000007", "D3D11_FLOAT_TO_SRGB_OFFSET|0.055",
+                                   "AUDIO_MAX_FRAMERATE|384000", "BCRYPT_ECC_CURVE_SECP160R1|\"secP160r1\""}) {
+        EXPECT_EQ(lineOfName(Category::Const, line), line);
+    }
+    const auto& constants = loaded(Category::Const).definitionOf;
+    for (const char* name :
+         {"PRINTER_DELETE", "HEAP_NONE", "ALLOW_NONCLIENT", "FOLDERID_Documents", "ANSIX923", "CAT_MEMBERINFO2_STRUCT", "wszACUTE"}) {
+        EXPECT_EQ(constants.count(name), 0u) << name;
+    }
+}
+
 // Two entries must never import one export of one library (FooA listed both as Foo with the
 // alias A and under its full name). A W form comes from the A form's library and, where it takes
 // as many slots (GetStringTypeA has a Locale more, StrFormatByteSizeW a 64-bit size), the same
@@ -630,20 +651,33 @@ bool isMemberName(std::string_view text)
 bool isConstantValue(std::string_view value)
 {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2).find('"') == std::string_view::npos;
+    // Up to 8 digits, 16 for a 64-bit value of the SDK metadata.
     if (value.substr(0, 2) == "&H") {
-        if (value.size() < 3 || value.size() > 10) return false;
+        if (value.size() < 3 || value.size() > 18) return false;
         for (const char c : value.substr(2)) {
             if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
         }
         return true;
     }
     std::size_t at = value.substr(0, 1) == "-" ? 1 : 0;
-    if (at == value.size()) return false;
-    for (; at < value.size(); ++at) {
-        if (value[at] < '0' || value[at] > '9') return false;
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < value.size() && value[at] >= '0' && value[at] <= '9') ++at;
+        return at > from;
+    };
+    if (!digits()) return false;
+    if (at == value.size()) {
+        const long long number = std::stoll(std::string(value));
+        return number >= -2147483648LL && number <= 2147483647LL;
     }
-    const long long number = std::stoll(std::string(value));
-    return number >= -2147483648LL && number <= 2147483647LL;
+    // A Single or Double of the SDK metadata: 0.055, 1E-05, 3.4028234663852886E+38.
+    if (value[at] == '.' && (++at, !digits())) return false;
+    if (at < value.size() && value[at] == 'E') {
+        ++at;
+        if (at < value.size() && (value[at] == '+' || value[at] == '-')) ++at;
+        if (!digits()) return false;
+    }
+    return at == value.size();
 }
 
 // Every line is name|definition with the definition in its category's grammar, every name once,
