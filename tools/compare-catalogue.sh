@@ -71,7 +71,7 @@ for file in Apis.txt Constants.txt Types.txt catalogue_origins.txt summary-witho
         echo "  same: $file ($(wc -c <"$work/new-out/$file") bytes)"
     else
         echo "  DIFFERENT: $file"
-        diff "$work/old-out/$file" "$work/new-out/$file" | head -n 20
+        diff "$work/old-out/$file" "$work/new-out/$file" | head -n 20 || true  # diff ends early once head has its lines
         status=1
     fi
 done
