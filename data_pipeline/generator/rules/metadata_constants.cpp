@@ -1,11 +1,11 @@
 #include "data_pipeline/generator/rules/metadata_constants.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <iterator>
 #include <sstream>
 
