@@ -475,8 +475,8 @@ TEST(CatalogueData, ValuesDecidedByTwoWitnesses)
 // value) nor a string outside Windows-1252 (wszACUTE, a combining accent).
 TEST(CatalogueData, ConstantsOnlyTheMetadataDefines)
 {
-    for (const std::string line : {"EWX_SYSTEM_INITIATED|&H10000000", "LB_MULTIPLEADDSTRING|433", "APPMODEL_ERROR_NO_PACKAGE|15700",
-                                   "APPX_E_INVALID_MANIFEST|&H80080204", "DEBUG_STATUS_WAIT_TIMEOUT|&H200000000",
+    for (const std::string line : {"EWX_SYSTEM_INITIATED|&H10000000", "LB_MULTIPLEADDSTRING|433", "DS_DS_8_FLAG|16384",
+                                   "APOERR_INVALID_INPUTID|&H887D000E", "DEBUG_STATUS_WAIT_TIMEOUT|&H200000000",
                                    "CACHEGROUP_ID_BUILTIN_STICKY|&H1000000000000007", "D3D11_FLOAT_TO_SRGB_OFFSET|0.055",
                                    "AUDIO_MAX_FRAMERATE|384000", "BCRYPT_ECC_CURVE_SECP160R1|\"secP160r1\""}) {
         EXPECT_EQ(lineOfName(Category::Const, line), line);
