@@ -15,7 +15,10 @@ cache=${2:-build/host/CMakeCache.txt}
 [ -f "$cache" ] || { echo "compare-catalogue: no $cache; configure a preset first (cmake --preset host)" >&2; exit 2; }
 
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$cache"; }
-mingw=$(cached VIEWER_MINGW_ROOT)
+# The MinGW-w64 the catalogue is made from (the stable release's, where tools/setup.sh unpacked it),
+# else that of the compiler.
+mingw=$(cached VIEWER_CATALOGUE_MINGW_ROOT)
+[ -n "$mingw" ] || mingw=$(cached VIEWER_MINGW_ROOT)
 llvm_root=$(cached VIEWER_LLVM_ROOT)
 resource_dir=$(cached VIEWER_CLANG_RESOURCE_DIR)
 system_dlls=$(cached VIEWER_SYSTEM_DLLS_DIR)
