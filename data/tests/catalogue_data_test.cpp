@@ -16,7 +16,7 @@ namespace {
 
 constexpr int fewestFunctions = 9000;
 constexpr int fewestTypes = 10000;
-constexpr int fewestConstants = 150000;  // about 80,000 macros, 35,000 enumerators and 40,000 of the SDK metadata alone
+constexpr int fewestConstants = 180000;  // 125,000 of MinGW-w64, 11,000 of Wine, 17,000 GUIDs, 33,000 of the SDK metadata alone
 
 std::string readDataFile(Category category)
 {
@@ -469,13 +469,15 @@ TEST(CatalogueData, ValuesDecidedByTwoWitnesses)
 
 // A constant that no header of either set defines comes from the SDK metadata, in decimal within
 // 16 bits, else in hex (an HRESULT as its 32-bit pattern, a 64-bit value with up to 16 digits), a
-// Single or Double in decimal. Not the members that the metadata's enum definitions give by hand
-// (PRINTER_DELETE, HEAP_NONE, its ALLOW_NONCLIENT for the SDK's STAP_ALLOW_NONCLIENT), GUIDs, values
-// of scoped enums (ANSIX923), pointer-typed constants (CAT_MEMBERINFO2_STRUCT, a MAKEINTRESOURCE
-// value) nor a string outside Windows-1252 (wszACUTE, a combining accent).
+// Single or Double in decimal; one that Wine's headers define is Wine's (CB_MULTIPLEADDSTRING, which
+// MinGW-w64 defines for Windows CE only, as Wine's winuser.h writes it). Not the members that the
+// metadata's enum definitions give by hand (PRINTER_DELETE, HEAP_NONE, its ALLOW_NONCLIENT for the
+// SDK's STAP_ALLOW_NONCLIENT), values of scoped enums (ANSIX923), pointer-typed constants
+// (CAT_MEMBERINFO2_STRUCT, a MAKEINTRESOURCE value) nor a string outside Windows-1252 (wszACUTE, a
+// combining accent).
 TEST(CatalogueData, ConstantsOnlyTheMetadataDefines)
 {
-    for (const std::string line : {"EWX_SYSTEM_INITIATED|&H10000000", "LB_MULTIPLEADDSTRING|433", "DS_DS_8_FLAG|16384",
+    for (const std::string line : {"EWX_SYSTEM_INITIATED|&H10000000", "LB_MULTIPLEADDSTRING|433", "CB_MULTIPLEADDSTRING|&H163", "DS_DS_8_FLAG|16384",
                                    "APOERR_INVALID_INPUTID|&H887D000E", "DEBUG_STATUS_WAIT_TIMEOUT|&H200000000",
                                    "CACHEGROUP_ID_BUILTIN_STICKY|&H1000000000000007", "D3D11_FLOAT_TO_SRGB_OFFSET|0.055",
                                    "AUDIO_MAX_FRAMERATE|384000", "BCRYPT_ECC_CURVE_SECP160R1|\"secP160r1\""}) {
@@ -483,7 +485,7 @@ TEST(CatalogueData, ConstantsOnlyTheMetadataDefines)
     }
     const auto& constants = loaded(Category::Const).definitionOf;
     for (const char* name :
-         {"PRINTER_DELETE", "HEAP_NONE", "ALLOW_NONCLIENT", "FOLDERID_Documents", "ANSIX923", "CAT_MEMBERINFO2_STRUCT", "wszACUTE"}) {
+         {"PRINTER_DELETE", "HEAP_NONE", "ALLOW_NONCLIENT", "ANSIX923", "CAT_MEMBERINFO2_STRUCT", "wszACUTE"}) {
         EXPECT_EQ(constants.count(name), 0u) << name;
     }
 }
