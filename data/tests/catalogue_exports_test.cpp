@@ -25,7 +25,7 @@ constexpr int minimumPercentUser32 = 88;
 constexpr int minimumPercentOfWinesLibraries = 85;
 
 // Exports of a library complete in Wine that Wine gives by ordinal alone (DPA_LoadStream and its
-// kin, -noname in Wine's comctl32.spec) or not at all, and newer import libraries by name.
+// kin, -noname in Wine's export list of comctl32) or not at all, and newer import libraries by name.
 constexpr const char* notByNameInWine[] = {"DPA_LoadStream", "DPA_SaveStream", "DPA_Merge", "DSA_Sort", "ImageList_ReadEx"};
 
 struct LibraryTally {

@@ -42,7 +42,6 @@ constexpr std::string_view builtinTypeWords[] = {"void",   "char",     "short", 
 constexpr const char* sourceFolder = "dlls";
 constexpr const char* testFolder = "tests";
 constexpr const char* sourceExtension = ".c";
-constexpr const char* exportListExtension = ".spec";  // a DLL's export list
 constexpr std::string_view otherMachineSuffixes[] = {"_arm", "_arm64", "_arm64ec", "_x86_64", "_aarch64"};
 
 template <std::size_t N>
@@ -566,7 +565,7 @@ SourceDefinitions readWineDefinitions(const std::string& sourceDir, WineDefiniti
             entry.disable_recursion_pending();
         } else if (entry->is_regular_file() && entry->path().extension() == sourceExtension) {
             files.push_back(fs::relative(entry->path(), root).generic_string());
-        } else if (entry->is_regular_file() && entry->path().extension() == exportListExtension) {
+        } else if (entry->is_regular_file() && isExportListFile(entry->path())) {
             exportLists.push_back(fs::relative(entry->path(), root).generic_string());
         }
     }

@@ -12,6 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* sourceFolder = "dlls";
+// The extension of Wine's export list files.
 constexpr const char* exportListExtension = ".spec";
 constexpr char commentStart = '#';
 // The names an export list's -arch flag gives 32-bit x86 by; a '!' before one leaves it out.
@@ -113,6 +114,10 @@ int argumentBytes(const std::vector<std::string>& arguments)
     return bytes;
 }
 
+bool isExportListFile(const std::filesystem::path& file) { return file.extension() == exportListExtension; }
+
+std::string exportListFileName(const std::string& library) { return library + exportListExtension; }
+
 WineExportLists readWineExportLists(const std::string& sourceDir)
 {
     WineExportLists lists;
@@ -125,7 +130,7 @@ WineExportLists readWineExportLists(const std::string& sourceDir)
         if (!folder->is_directory()) continue;
         std::error_code inner;
         for (auto file = fs::directory_iterator(folder->path(), inner); !inner && file != fs::directory_iterator(); file.increment(inner)) {
-            if (file->is_regular_file() && file->path().extension() == exportListExtension) files.push_back(file->path());
+            if (file->is_regular_file() && isExportListFile(file->path())) files.push_back(file->path());
         }
     }
     std::sort(files.begin(), files.end());

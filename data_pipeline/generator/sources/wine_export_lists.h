@@ -1,8 +1,9 @@
 #pragma once
-// Wine's export lists: the .spec file in each DLL's folder under dlls/, one line an export,
+// Wine's export lists: one file in each DLL's folder under dlls/, named for the DLL, one line an export,
 // "ORDINAL CONVENTION [FLAGS] NAME(ARGUMENTS) [IMPLEMENTATION]": "@ stdcall AmsiInitialize(wstr ptr)",
 // "@ stdcall -private DllGetVersion(ptr)", "@ stdcall MD5Init(ptr) ntdll.MD5Init".
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -35,5 +36,10 @@ struct WineExportLists {
     std::map<std::string, std::vector<ExportListEntry>> byLibrary;
 };
 
-// The export lists of sourceDir/dlls/*/ (every .spec file of a DLL's folder, its library that folder).
+// Whether a file of a DLL's folder is its export list (by the extension Wine gives those files).
+bool isExportListFile(const std::filesystem::path& file);
+// The file name of a DLL's export list in its folder: "amsi" gives Wine's name of amsi's list.
+std::string exportListFileName(const std::string& library);
+
+// The export lists of sourceDir/dlls/*/ (every export list of a DLL's folder, its library that folder).
 WineExportLists readWineExportLists(const std::string& sourceDir);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "data_pipeline/generator/sources/wine_definitions.h"
+#include "data_pipeline/generator/sources/wine_export_lists.h"
 
 namespace {
 
@@ -152,18 +153,18 @@ protected:
         write("programs/cmd/main.c", "int WINAPI ProgramOwn( int argc ) {}\n");
         write("dlls/ntdll/heap.c", "void * WINAPI RtlAllocateHeap( HANDLE heap, ULONG flags, SIZE_T size ) {}\n");
         write("dlls/win32u/menu.c", "BOOL WINAPI NtUserTrackThing( HMENU handle, UINT flags ) {}\n");
-        write("dlls/kernel32/kernel32.spec", "@ stdcall HeapAlloc(long long long) ntdll.RtlAllocateHeap\n"
+        write("dlls/kernel32/" + exportListFileName("kernel32"), "@ stdcall HeapAlloc(long long long) ntdll.RtlAllocateHeap\n"
                                               "@ stdcall CloseThing(long) kernelbase.CloseThing\n"
                                               "@ stdcall HeapFree(long long ptr) ntdll.RtlFreeHeap\n"
                                               "@ stdcall HeapSize(long long) ntdll.RtlAllocateHeap\n");
-        write("dlls/user32/user32.spec", "@ stdcall TrackThing(long long) NtUserTrackThing\n");
+        write("dlls/user32/" + exportListFileName("user32"), "@ stdcall TrackThing(long long) NtUserTrackThing\n");
         write("dlls/ntdll/signal_arm.c", "NTSTATUS WINAPI NtTwin( ULONG a, ULONG b, ULONG c ) {}\n");
         // Sorted by path it would come before signal_i386.c.
         write("dlls/ntdll/signal_arm64ec.c", "NTSTATUS WINAPI NtTwin( ULONG arm_sel, ULONG arm_entry ) {}\n");
         write("dlls/ntdll/signal_i386.c", "NTSTATUS WINAPI NtTwin( ULONG sel, ULONG entry ) {}\n"
                                            "NTSTATUS WINAPI NtOther( ULONG a, ULONG b, ULONG c ) {}\n");
         write("dlls/ntdll/signal_x86_64.c", "NTSTATUS WINAPI NtOther( ULONG first, ULONG second ) {}\n");
-        write("dlls/ntdll/ntdll.spec", "@ stdcall ZwOther(long long) NtOther\n");
+        write("dlls/ntdll/" + exportListFileName("ntdll"), "@ stdcall ZwOther(long long) NtOther\n");
     }
     void TearDown() override { fs::remove_all(root); }
 

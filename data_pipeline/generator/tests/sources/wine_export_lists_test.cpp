@@ -70,8 +70,8 @@ TEST(WineExportLists, EveryDllFolderItsListUnderItsName)
     fs::create_directories(root / "dlls/amsi");
     fs::create_directories(root / "dlls/winspool.drv");
     fs::create_directories(root / "dlls/empty");
-    std::ofstream(root / "dlls/amsi/amsi.spec") << "@ stdcall AmsiInitialize(wstr ptr)\n@ stub AmsiNotify\n";
-    std::ofstream(root / "dlls/winspool.drv/winspool.drv.spec") << "@ stdcall OpenPrinterA(str ptr ptr)\n";
+    std::ofstream(root / "dlls/amsi" / exportListFileName("amsi")) << "@ stdcall AmsiInitialize(wstr ptr)\n@ stub AmsiNotify\n";
+    std::ofstream(root / "dlls/winspool.drv" / exportListFileName("winspool.drv")) << "@ stdcall OpenPrinterA(str ptr ptr)\n";
     std::ofstream(root / "dlls/amsi/amsi.c") << "HRESULT WINAPI AmsiInitialize(LPCWSTR app, HAMSICONTEXT *context) {}\n";
     const WineExportLists lists = readWineExportLists(root.string());
     EXPECT_TRUE(lists.read);
