@@ -36,6 +36,27 @@
 
 // Inputs: the readers of the sources.
 #include "data_pipeline/generator/sources/dll_exports.h"
+#include "data_pipeline/generator/ground/file_text.h"
+#include "data_pipeline/generator/more_functions/cplusplus_only_headers.h"
+#include "data_pipeline/generator/more_functions/cplusplus_units.h"
+#include "data_pipeline/generator/more_functions/export_list_functions.h"
+#include "data_pipeline/generator/more_functions/sdk_functions.h"
+#include "data_pipeline/generator/more_functions/second_header_set.h"
+#include "data_pipeline/generator/more_functions/wine_defined_exports.h"
+#include "data_pipeline/generator/output/catalogue_summary.h"
+#include "data_pipeline/generator/output/data_file_writer.h"
+#include "data_pipeline/generator/rules/case_collisions.h"
+#include "data_pipeline/generator/rules/definition_choice.h"
+#include "data_pipeline/generator/rules/entry_choice.h"
+#include "data_pipeline/generator/rules/function_proof.h"
+#include "data_pipeline/generator/rules/guid_choice.h"
+#include "data_pipeline/generator/rules/macro_exports.h"
+#include "data_pipeline/generator/rules/metadata_constants.h"
+#include "data_pipeline/generator/rules/old_catalogue.h"
+#include "data_pipeline/generator/rules/parameter_names.h"
+#include "data_pipeline/generator/rules/plain_type_names.h"
+#include "data_pipeline/generator/rules/wine_entries.h"
+#include "data_pipeline/generator/rules/witness_choice.h"
 #include "data_pipeline/generator/sources/extract_files.h"
 #include "data_pipeline/generator/sources/import_library.h"
 #include "data_pipeline/generator/sources/metadata_forms.h"
@@ -44,33 +65,13 @@
 #include "data_pipeline/generator/sources/sdk_metadata.h"
 #include "data_pipeline/generator/sources/wine_definitions.h"
 #include "data_pipeline/generator/sources/wine_export_lists.h"
-// Every header in a unit of its own, and what the units give.
 #include "data_pipeline/generator/units/guid_units.h"
 #include "data_pipeline/generator/units/header_units.h"
 #include "data_pipeline/generator/units/unit_definitions.h"
+// Every header in a unit of its own, and what the units give.
 // The choices.
-#include "data_pipeline/generator/rules/case_collisions.h"
-#include "data_pipeline/generator/rules/definition_choice.h"
-#include "data_pipeline/generator/rules/entry_choice.h"
-#include "data_pipeline/generator/rules/function_proof.h"
-#include "data_pipeline/generator/rules/guid_choice.h"
-#include "data_pipeline/generator/rules/old_catalogue.h"
-#include "data_pipeline/generator/rules/macro_exports.h"
-#include "data_pipeline/generator/rules/metadata_constants.h"
-#include "data_pipeline/generator/rules/parameter_names.h"
-#include "data_pipeline/generator/rules/plain_type_names.h"
-#include "data_pipeline/generator/rules/wine_entries.h"
-#include "data_pipeline/generator/rules/witness_choice.h"
 // Further sources of functions.
-#include "data_pipeline/generator/more_functions/cplusplus_only_headers.h"
-#include "data_pipeline/generator/more_functions/cplusplus_units.h"
-#include "data_pipeline/generator/more_functions/export_list_functions.h"
-#include "data_pipeline/generator/more_functions/sdk_functions.h"
-#include "data_pipeline/generator/more_functions/second_header_set.h"
-#include "data_pipeline/generator/more_functions/wine_defined_exports.h"
 // What it writes.
-#include "data_pipeline/generator/output/catalogue_summary.h"
-#include "data_pipeline/generator/output/data_file_writer.h"
 
 namespace {
 
@@ -94,14 +95,6 @@ struct Options {
     std::string oldCatalogueFile;  // the previous header sets' names lost and corrections (old_catalogue.txt)
 };
 
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 ExportIndex readExports(const std::string& librariesDir, int& libraryCount)
 {
     std::vector<std::string> archives;
@@ -112,7 +105,7 @@ ExportIndex readExports(const std::string& librariesDir, int& libraryCount)
     ExportIndex index;
     libraryCount = 0;
     for (const std::string& archive : libraryPriorityOrder(archives)) {
-        std::vector<ImportedFunction> functions = readImportLibrary(readFile(std::filesystem::path(librariesDir) / archive));
+        std::vector<ImportedFunction> functions = readImportLibrary(fileText(std::filesystem::path(librariesDir) / archive));
         functions.erase(std::remove_if(functions.begin(), functions.end(),
                                        [&](const ImportedFunction& f) { return !isSystemLibrary(archive, f.dllName); }),
                         functions.end());
@@ -134,7 +127,7 @@ const std::set<std::string>* exportNamesOf(SystemDlls& dlls, const std::string& 
     if (added) {
         const std::filesystem::path file = std::filesystem::path(dlls.folder) / dllFileNameOf(library);
         if (std::filesystem::is_regular_file(file)) {
-            const std::vector<std::string> names = readDllExportNames(readFile(file));
+            const std::vector<std::string> names = readDllExportNames(fileText(file));
             known->second.emplace(names.begin(), names.end());
         }
     }
@@ -292,7 +285,7 @@ int main(int argc, char** argv)
     WitnessAudit witnessAudit;
     std::vector<ReviewedValue> reviewedValues;
     if (!options.reviewedValuesFile.empty()) {
-        reviewedValues = parseReviewedValues(readFile(options.reviewedValuesFile), witnessAudit.reviewedErrors);
+        reviewedValues = parseReviewedValues(fileText(options.reviewedValuesFile), witnessAudit.reviewedErrors);
     }
     int libraryCount = 0;
     const ExportIndex exports = readExports(options.librariesDir, libraryCount);
@@ -335,7 +328,7 @@ int main(int argc, char** argv)
     std::vector<std::string> oldCatalogueErrors;
     std::vector<std::string> notKept;
     if (!options.oldCatalogueFile.empty()) {
-        oldEntries = parseOldCatalogue(readFile(options.oldCatalogueFile), oldCatalogueErrors);
+        oldEntries = parseOldCatalogue(fileText(options.oldCatalogueFile), oldCatalogueErrors);
         appendApis(apis, keptFunctions(oldEntries, first.functions, notKept));
     }
     ConstantsResult constants = constantLines(constantUnits, first.topLevel);

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "data_pipeline/generator/ground/file_text.h"
 #include "data_pipeline/generator/sources/wine_export_lists.h"
 
 namespace {
@@ -493,12 +494,6 @@ bool isForOtherMachines(const std::string& file)
     });
 }
 
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The exports of each DLL's export list that take the parameters of the function they name; added after
 // every C file is read, so an alias never names another alias.
 void addExportAliases(const fs::path& root, const std::vector<std::string>& exportLists, SourceDefinitions& definitions,
@@ -510,7 +505,7 @@ void addExportAliases(const fs::path& root, const std::vector<std::string>& expo
         const std::string library = libraryOfSourceFile(exportList);
         if (library.empty()) continue;
         ++report.exportListsRead;
-        for (const ExportAlias& alias : exportAliases(readText(root / exportList))) {
+        for (const ExportAlias& alias : exportAliases(fileText(root / exportList))) {
             const auto own = definitions.find(alias.exportName);
             if ((own != definitions.end() &&
                  std::any_of(own->second.begin(), own->second.end(), [&](const SourceDefinition& d) { return d.library == library; })) ||
@@ -576,7 +571,7 @@ SourceDefinitions readWineDefinitions(const std::string& sourceDir, WineDefiniti
     std::sort(exportLists.begin(), exportLists.end());
 
     for (const std::string& file : files) {
-        const std::string content = readText(root / file);
+        const std::string content = fileText(root / file);
         ++report.filesRead;
         report.bytesRead += static_cast<long long>(content.size());
         SourceScan scan = scanDefinitions(content);

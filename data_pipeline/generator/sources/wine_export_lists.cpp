@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "data_pipeline/generator/ground/file_text.h"
+
 const char* const stdcallConvention = "stdcall";
 
 namespace {
@@ -55,12 +57,6 @@ bool archLeavesOutX86(std::string_view flag)
     }
     const bool onlyOthersNamed = !named && flag.find('!') == std::string_view::npos;
     return negated || onlyOthersNamed;
-}
-
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -136,7 +132,7 @@ WineExportLists readWineExportLists(const std::string& sourceDir)
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         std::vector<ExportListEntry>& entries = lists.byLibrary[file.parent_path().filename().string()];
-        std::vector<ExportListEntry> read = parseExportList(readText(file));
+        std::vector<ExportListEntry> read = parseExportList(fileText(file));
         entries.insert(entries.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
         ++lists.listsRead;
     }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "data_pipeline/generator/ground/file_text.h"
 #include "data_pipeline/generator/ground/text_fields.h"
 #include "data_pipeline/generator/kinds/guid_definitions.h"
 
@@ -17,12 +18,6 @@ namespace {
 // compared in upper case (GDI+'s BlurEffectGuid). A unit whose header holds none of them is not
 // read again.
 constexpr const char* guidWords[] = {"GUID", "IID", "KNOWN_FOLDER"};
-
-std::string fileText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The files an #include names, as an #include names them.
 std::vector<std::string> includedFiles(const std::string& text)

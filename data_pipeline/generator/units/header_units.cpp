@@ -9,6 +9,8 @@
 #include <functional>
 #include <thread>
 
+#include "data_pipeline/generator/ground/file_text.h"
+
 void runInParallel(std::size_t count, const std::function<void(std::size_t)>& task)
 {
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
@@ -333,8 +335,7 @@ void addGuardedPrerequisites(const std::string& includeDir, std::vector<UnitJob>
 {
     for (UnitJob& job : jobs) {
         if (job.header == baseHeader) continue;
-        std::ifstream in(std::filesystem::path(includeDir) / job.header, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text = fileText(std::filesystem::path(includeDir) / job.header);
         for (const GuardedPrerequisite& guarded : guardedPrerequisites) {
             const bool asks = text.find(guarded.guard) != std::string::npos;
             const bool defines = text.find("#define " + std::string(guarded.guard)) != std::string::npos;
