@@ -250,8 +250,7 @@ void appendCatalogueBytes(Catalogue& catalogue, CatalogueReader& reader, std::st
     if (fieldStart < end) out.putField(fieldStart, end, end);
     out.flush();
     reader.field = out.field;
-    if (lineBegin < end) reader.lineOpen = true;
-    else if (lineBegin == end) reader.lineOpen = false;
+    reader.lineOpen = lineBegin < end;
 }
 
 void finishCatalogue(Catalogue& catalogue, CatalogueReader& reader)

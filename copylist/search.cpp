@@ -59,7 +59,6 @@ void fillResults(const std::vector<std::int32_t>& hits)
 
     // A list that runs out of room ends the fill with both lists still line for line alike.
     std::string buffer;
-    names = definitions = LineCursor{};
     for (const std::int32_t entry : hits) {
         const LRESULT line = addLine(forms.resultList, entryName(catalogue, entry, names), buffer);
         if (line < 0) break;
