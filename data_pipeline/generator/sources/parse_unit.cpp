@@ -152,9 +152,12 @@ ParsedUnit parseUnitText(const ParseSettings& settings, const std::string& text,
         CXDiagnostic diagnostic = clang_getDiagnostic(parsed.unit, i);
         if (clang_getDiagnosticSeverity(diagnostic) >= CXDiagnostic_Error) {
             CXFile file = nullptr;
-            clang_getExpansionLocation(clang_getDiagnosticLocation(diagnostic), &file, nullptr, nullptr, nullptr);
+            unsigned line = 0;
+            unsigned column = 0;
+            clang_getExpansionLocation(clang_getDiagnosticLocation(diagnostic), &file, &line, &column, nullptr);
             if (file) {
-                const auto top = parsed.topHeaderOfFile.find(takeString(clang_getFileName(file)));
+                const std::string path = takeString(clang_getFileName(file));
+                const auto top = parsed.topHeaderOfFile.find(path);
                 // windows.h parses cleanly alone; errors in its files come from a later header entering
                 // an unguarded part of them again.
                 if (top != parsed.topHeaderOfFile.end() && top->second != settings.unitBase) {
@@ -162,6 +165,9 @@ ParsedUnit parseUnitText(const ParseSettings& settings, const std::string& text,
                     if (parsed.firstError.empty()) {
                         parsed.firstErrorText = takeString(clang_getDiagnosticSpelling(diagnostic));
                         parsed.firstError = errorKind(parsed.firstErrorText);
+                        parsed.firstErrorFile = path;
+                        parsed.firstErrorLine = line;
+                        parsed.firstErrorColumn = column;
                     }
                 }
             }

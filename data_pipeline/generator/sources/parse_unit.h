@@ -46,6 +46,10 @@ struct ParsedUnit {
     // The first error in any of the headers, its quoted names replaced by '...'; empty when none.
     std::string firstError;
     std::string firstErrorText;  // as the parser wrote it
+    // Where the first error stands (where a macro it is in was used): the file's path, line, column.
+    std::string firstErrorFile;
+    unsigned firstErrorLine = 0;
+    unsigned firstErrorColumn = 0;
 };
 
 // The name under which the main file of every unit is given to the parser.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "data_pipeline/generator/ground/file_text.h"
+#include "data_pipeline/generator/units/error_identifier.h"
 
 void runInParallel(std::size_t count, const std::function<void(std::size_t)>& task)
 {
@@ -91,6 +92,7 @@ void runUnit(const ParseSettings& baseSettings, UnitJob& job, const RecordNames&
     job.clean = plan.headersWithErrors.empty();
     job.error = plan.firstError;
     job.errorText = plan.firstErrorText;
+    if (!job.clean) job.missing = missingOfFirstError(plan);
     if (job.clean) {
         job.declared = declaredNames(plan, own, settings.includeDir);
         job.included = includedThrough(plan, job.header, settings.includeDir);
@@ -162,7 +164,7 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
         for (std::size_t i = 1; i < jobs.size(); ++i) {
             const UnitJob& job = jobs[i];
             if (job.clean || (driverKitUnits ? !inDriverKitUnit(job) : isDriverKitHeader(job.header))) continue;
-            const MissingDeclaration missing = missingDeclaration(job.errorText);
+            const MissingDeclaration& missing = job.missing;
             std::size_t helper = 0;
             if (!missing.header.empty() && jobOfHeader.count(missing.header)) helper = jobOfHeader.at(missing.header);
             // A name that windows.h declares is not what the header lacks (the error is about another one).
@@ -254,12 +256,18 @@ void readCplusplusOnlyHeaders(const ParseSettings& settings, const ParseSettings
             jobs[i].error = std::string(cplusplusRejectedText) + rejected->error;
             continue;
         }
-        UnitJob cplusplus;
-        cplusplus.header = jobs[i].header;
-        cplusplus.prerequisites = jobs[i].prerequisites;
-        cplusplus.cplusplus = true;
-        tries.push_back(std::move(cplusplus));
-        tried.push_back(i);
+        // With the prerequisites found for its C unit, and, where it had some, without them as well:
+        // what C lacked C++ may not, and a prerequisite may include again what the header includes
+        // (wsdclient.h after wsdhost.h: wsdtypes.h, which has no guard, twice).
+        for (const bool withPrerequisites : {true, false}) {
+            if (!withPrerequisites && jobs[i].prerequisites.empty()) continue;
+            UnitJob cplusplus;
+            cplusplus.header = jobs[i].header;
+            if (withPrerequisites) cplusplus.prerequisites = jobs[i].prerequisites;
+            cplusplus.cplusplus = true;
+            tries.push_back(std::move(cplusplus));
+            tried.push_back(i);
+        }
     }
     runInParallel(tries.size(), [&](std::size_t t) { runUnit(cplusplusSettings, tries[t], baseNames); });
     // Once more after the clean C unit's header that declares the name a C++ unit's first error
@@ -272,7 +280,7 @@ void readCplusplusOnlyHeaders(const ParseSettings& settings, const ParseSettings
     }
     std::vector<std::size_t> again;
     for (std::size_t t = 0; t < tries.size(); ++t) {
-        const auto helper = declaringJob.find(missingDeclaration(tries[t].errorText).name);
+        const auto helper = declaringJob.find(tries[t].missing.name);
         if (tries[t].clean || helper == declaringJob.end() || jobs.front().declared.count(helper->first)) continue;
         std::vector<std::string> prerequisites = jobs[helper->second].prerequisites;
         prerequisites.push_back(jobs[helper->second].header);
@@ -298,8 +306,9 @@ void readCplusplusOnlyHeaders(const ParseSettings& settings, const ParseSettings
             runUnit(cplusplusSettings, retry, baseNames);
         }
     });
+    // The first clean try of a header: with its C unit's prerequisites before without them.
     for (std::size_t t = 0; t < tries.size(); ++t) {
-        if (!tries[t].clean) continue;
+        if (!tries[t].clean || jobs[tried[t]].clean) continue;
         keepFunctionsOf(jobs[tried[t]], tries[t]);
         jobs[tried[t]] = std::move(tries[t]);
     }

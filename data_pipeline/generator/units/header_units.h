@@ -32,6 +32,7 @@ struct UnitJob {
     std::set<std::string> included;  // the headers a clean unit included, as an #include names them
     std::string error;     // the kind of its first error
     std::string errorText;
+    MissingDeclaration missing;  // what its first error lacks (missingOfFirstError)
     std::map<std::string, std::string> declared;  // file-scope names of a clean unit and their files
     std::vector<MacroDefinition> macros;
     std::vector<EnumeratorDefinition> enumerators;

@@ -9,11 +9,14 @@ namespace {
 
 // What a program defines before it may include a header: sspi.h, security.h and secext.h ask for
 // SECURITY_WIN32, wsman.h for an API version (1.1's part uses WSMAN_RESPONSE_DATA before it is
-// defined, so 1.0), routprot.h for a router version (the newer one, stm.h's default).
+// defined, so 1.0), routprot.h for a router version (the newer one, stm.h's default), msoav.h
+// for the antivirus vendor that implements its interface (the rest is the host program's own
+// API, whose MSOAPI_ and HMSOINST no header defines). Each is asked for by those headers only.
 const UnitDefinition includerDefinitions[] = {
     {"SECURITY_WIN32", ""},
     {"WSMAN_API_VERSION_1_0", ""},
     {"MPR50", "1"},
+    {"AVVENDOR", ""},
 };
 
 constexpr const char* versionHeader = "sdkddkver.h";
