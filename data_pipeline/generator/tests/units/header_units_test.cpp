@@ -8,6 +8,7 @@
 
 #include "data_pipeline/generator/more_functions/cplusplus_only_headers.h"
 #include "data_pipeline/generator/rules/entry_choice.h"
+#include "data_pipeline/generator/units/error_identifier.h"
 #include "data_pipeline/generator/units/header_units.h"
 #include "data_pipeline/generator/units/unit_definitions.h"
 
@@ -64,6 +65,21 @@ protected:
                          "#define SEEN_WINNT _WIN32_WINNT\n#define SEEN_IE _WIN32_IE\n");
         write("secure.h", "#ifndef SECURITY_WIN32\n#error You must define SECURITY_WIN32\n#endif\n"
                           "typedef struct { SECURE_BASE_T level; } SECURE_INFO;\n#define SECURE_VALUE 6\n");
+        // First errors that quote no name: a macro of another header used as a calling convention,
+        // a base interface of another header in a header only C++ reads.
+        write("callconv.h", "#define FIXTURE_API __stdcall\n");
+        write("usesconv.h", "typedef int (FIXTURE_API *FIXTURE_PROC)(int);\nint FIXTURE_API ConvCall(int value);\n"
+                            "#define USESCONV_VALUE 8\n");
+        write("ifacebase.h", "typedef struct IBaseLike { int v; } IBaseLike;\n");
+        write("derived.h", "#ifndef __cplusplus\n#error This header requires C++\n#endif\n"
+                           "struct IDerivedLike : public IBaseLike { int w; };\n#define DERIVED_VALUE 3\n");
+        // A header without a guard that needs a host header which includes it; a header that includes
+        // it too and whose C++ form declares what it needs (as an interface's forward declaration).
+        write("svcbase.h", "#ifdef __cplusplus\nstruct SERVICE_T;\n#endif\ntypedef struct { int c; } CONFIG_T;\n");
+        write("svchost.h", "typedef struct SERVICE_T SERVICE_T;\n#include <nog.h>\n");
+        write("nog.h", "typedef enum { NOG_A = 1 } NOG_KIND;\nstruct NOG_USES { SERVICE_T *s; };\n");
+        write("svcclient.h", "#ifdef __cplusplus\nstruct SERVICE_T;\n#endif\n#include <nog.h>\n"
+                             "void __stdcall ClientCall(CONFIG_T *c);\n#define CLIENT_VALUE 4\n");
         // The kit's base redefines a type of windows.h; its headers include each other by their
         // names in the kit's folder, or need its base first.
         fs::create_directories(folder / "ddk");
@@ -201,6 +217,37 @@ TEST_F(HeaderUnits, AHeaderIsTriedAfterTheHeaderThatDefinesTheTypeItsTagErrorIsA
     EXPECT_TRUE(tagged.clean) << tagged.errorText;
     EXPECT_EQ(tagged.prerequisites, std::vector<std::string>{"tagprov.h"});
     EXPECT_EQ(value("TAGGED_VALUE"), "5");
+}
+
+TEST_F(HeaderUnits, AHeaderWhoseFirstErrorQuotesNoNameIsTriedAfterTheHeaderOfTheIdentifierTheErrorStandsAtOrFollows)
+{
+    const UnitJob& convention = job("usesconv.h");
+    EXPECT_TRUE(convention.clean) << convention.errorText;
+    EXPECT_FALSE(convention.cplusplus);
+    EXPECT_EQ(convention.prerequisites, std::vector<std::string>{"callconv.h"});
+    EXPECT_EQ(value("USESCONV_VALUE"), "8");
+    EXPECT_EQ(origin("USESCONV_VALUE"), "callconv.h,usesconv.h");
+    // "expected class name" at the base of a header only C++ reads.
+    const UnitJob& derived = job("derived.h");
+    EXPECT_TRUE(derived.clean) << derived.errorText;
+    EXPECT_TRUE(derived.cplusplus);
+    EXPECT_EQ(derived.prerequisites, std::vector<std::string>{"ifacebase.h"});
+    EXPECT_EQ(value("DERIVED_VALUE"), "3");
+    EXPECT_EQ(constantByName.at("DERIVED_VALUE").source, EntrySource::MinGWCplusplus);
+    EXPECT_EQ(origin("DERIVED_VALUE"), "ifacebase.h,derived.h");
+}
+
+TEST_F(HeaderUnits, AHeaderOnlyCplusplusReadsIsTriedWithoutThePrerequisitesItsCUnitFoundToo)
+{
+    // In C svcclient.h needs svchost.h's SERVICE_T, and then nog.h comes twice; as C++ it needs
+    // svcbase.h's CONFIG_T only.
+    EXPECT_EQ(job("nog.h").readThrough, "svchost.h");
+    const UnitJob& client = job("svcclient.h");
+    EXPECT_TRUE(client.clean) << client.errorText;
+    EXPECT_TRUE(client.cplusplus);
+    EXPECT_EQ(client.prerequisites, std::vector<std::string>{"svcbase.h"});
+    EXPECT_EQ(value("CLIENT_VALUE"), "4");
+    EXPECT_EQ(constantByName.at("CLIENT_VALUE").source, EntrySource::MinGWCplusplus);
 }
 
 TEST_F(HeaderUnits, AnOriginNamesTheHeaderAnEntryIsWrittenInOnlyWhereThatHeaderParsesInItsOwnUnit)
@@ -356,7 +403,8 @@ TEST_F(HeaderUnits, AHeaderOnlyCplusplusCanReadGivesTheConstantsAndTypesNoCUnitD
     TypesResult typeLines = checkTypes(types);
     markCplusplusOnlyTypes(typeLines.lines, cplusplusOnly);
     for (const DataLine& line : typeLines.lines) {
-        const bool added = line.name == "CXX_POINT" || line.name == "CXX_HOLDER";
+        // (and derived.h's interface, a header only C++ reads too)
+        const bool added = line.name == "CXX_POINT" || line.name == "CXX_HOLDER" || line.name == "IDerivedLike";
         EXPECT_EQ(line.source == EntrySource::MinGWCplusplus, added) << line.name;
     }
 }
@@ -388,6 +436,31 @@ TEST(MissingDeclaration, TheHeaderAnErrorNamesOrTheNameItIsAbout)
         const MissingDeclaration missing = missingDeclaration(c.error);
         EXPECT_EQ(missing.header, c.header) << c.error;
         EXPECT_EQ(missing.name, c.name) << c.error;
+    }
+}
+
+TEST(IdentifierAt, TheIdentifierAnErrorStandsOnElseTheNearestBeforeItOnItsLine)
+{
+    const std::string text = "typedef int (WSPAPI *LPFN)(int);\n  struct IPool : public IADs {\n(* 12 *)\n= 3;\n";
+    struct Case {
+        unsigned line;
+        unsigned column;
+        const char* identifier;
+    };
+    const Case cases[] = {
+        {1, 21, "WSPAPI"},  // "expected ')'" at the '*' after a macro no header before defined
+        {1, 13, "int"},     // at the '(' after a keyword (the caller finds no header for it)
+        {1, 14, "WSPAPI"},  // on its first character
+        {1, 17, "WSPAPI"},  // inside it
+        {2, 25, "IADs"},    // "expected class name" at a base
+        {2, 40, "IADs"},    // past the end of the line: the last identifier on it
+        {3, 7, ""},         // only a number before it
+        {4, 1, ""},         // nothing before it on its line (the line before does not count)
+        {9, 1, ""},         // no such line
+        {1, 0, ""},         // no location
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(identifierAt(text, c.line, c.column), c.identifier) << c.line << ":" << c.column;
     }
 }
 
