@@ -68,6 +68,7 @@
 #include "data_pipeline/generator/units/guid_units.h"
 #include "data_pipeline/generator/units/header_units.h"
 #include "data_pipeline/generator/units/unit_definitions.h"
+#include "data_pipeline/generator/units/unread_headers.h"
 // Every header in a unit of its own, and what the units give.
 // The choices.
 // Further sources of functions.
@@ -201,13 +202,14 @@ FirstSet readFirstSet(const ParseSettings& settings)
     FirstSet set;
     set.headers = topLevelHeaders(settings.includeDir);
     set.jobs = runUnits(settings, set.headers, temporaryPath("catalogue_windows_"));
+    giveUnreadReasons(set.jobs);
     set.topLevel = parsingHeaders(set.jobs);
     for (UnitJob& job : set.jobs) {
         for (auto& [name, candidate] : job.functions) set.functions.emplace(name, std::move(candidate));
         set.objectMacros.insert(set.objectMacros.end(), job.macros.begin(), job.macros.end());
         set.functionMacros.insert(set.functionMacros.end(), job.functionMacros.begin(), job.functionMacros.end());
         if (job.clean) continue;
-        if (job.readThrough.empty()) set.headersWithErrors[job.error].push_back(job.header);
+        if (job.readThrough.empty()) set.headersWithErrors[job.error].push_back(unreadHeaderText(job));
         for (const MacroDefinition& macro : job.macros) {
             if (!macro.body.empty()) set.unreachedMacros.insert(macro.name);
         }
@@ -471,7 +473,7 @@ int main(int argc, char** argv)
     summaryInputs.headerCount = first.headers.size();
     summaryInputs.headersWithErrors = &first.headersWithErrors;
     summaryInputs.headersNotRead = headersNotRead(options.includeDir);
-    summaryInputs.otherUnitsSection = otherUnitsSummary(first.jobs) + cplusplusOnlySummary(cplusplusOnly);
+    summaryInputs.otherUnitsSection = otherUnitsSummary(first.jobs) + cplusplusOnlySummary(cplusplusOnly) + unreadHeadersSummary(first.jobs);
     summaryInputs.libraryCount = libraryCount;
     summaryInputs.windowsVersion = windowsVersionText(windowsVersion, settings.definitions);
     summaryInputs.definitions = &settings.definitions;

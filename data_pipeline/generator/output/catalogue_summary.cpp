@@ -31,7 +31,8 @@ std::string catalogueSummaryText(const SummaryInputs& in)
     for (const std::string& header : in.headersNotRead) summary << " " << header;
     summary << "\n";
     summary << in.otherUnitsSection;
-    summary << "Headers that do not parse after windows.h (the driver kit's: in its unit), by their first error:\n";
+    summary << "Headers that do not parse after windows.h (the driver kit's: in its unit), by their first error or, where it was "
+               "looked into, the reason that nothing cures:\n";
     for (const auto& [kind, failing] : *in.headersWithErrors) {
         summary << "  " << failing.size() << "  " << kind << ":";
         for (const std::string& header : failing) summary << " " << header;
