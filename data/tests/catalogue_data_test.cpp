@@ -416,6 +416,22 @@ TEST(CatalogueData, HeadersReadInOtherUnitsAndFunctionsKeptFromThePreviousSets)
     EXPECT_EQ(lineOfName(Category::Types, options), options);
 }
 
+// Headers read once their first error's lack is found where the message names nothing, or as a
+// program that uses them defines: msoav.h as the antivirus vendor sees it (AVVENDOR), iiisext.h as
+// C++ after iads.h's IADs (the identifier at "expected class name"), wsdclient.h and wsddisco.h as
+// C++ after wsdbase.h alone (in C they need wsdhost.h, and then wsdtypes.h, which has no guard,
+// comes twice).
+TEST(CatalogueData, HeadersReadAfterWhatTheirFirstErrorLacksOrWithWhatAProgramDefines)
+{
+    for (const std::string line : {"MSOAVINFO|cbsize.l,fPath.l,hwnd.l,u_pwzFullPath.l,pwzHostName.l,pwzOrigURL.l",
+                                   "IOfficeAntiVirus|lpVtbl.l", "IISApplicationPool|pad_0(0 TO 3).b",
+                                   "IWSDDeviceProxy|pad_0(0 TO 3).b", "IWSDiscoveryProvider|pad_0(0 TO 3).b"}) {
+        EXPECT_EQ(lineOfName(Category::Types, line), line);
+    }
+    const std::string guid = "IID_IOfficeAntiVirus|\"{56FFCC30-D398-11D0-B2AE-00A0C908FA49}\"";
+    EXPECT_EQ(lineOfName(Category::Const, guid), guid);
+}
+
 // A structure that ends in an array of unspecified size shows its first element, as one declared
 // with ANYSIZE_ARRAY does; one that begins in the tail padding keeps C's size.
 TEST(CatalogueData, AnArrayOfUnspecifiedSizeIsOneElement)
