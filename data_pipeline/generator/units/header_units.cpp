@@ -127,6 +127,14 @@ void runUnit(const ParseSettings& baseSettings, UnitJob& job, const RecordNames&
     disposeUnit(evaluated);
 }
 
+// Whether windows.h's unit declares the name or defines it as a macro (THIS_ of basetyps.h, which
+// dsadmin.h's "expected parameter declarator" stands on): then it is not what a header lacks.
+bool inBaseUnit(const UnitJob& base, const std::string& name)
+{
+    return base.declared.count(name) ||
+           std::any_of(base.macros.begin(), base.macros.end(), [&](const MacroDefinition& macro) { return macro.name == name; });
+}
+
 // The functions a unit gives and another one of the same header gave, the unit's own first.
 void keepFunctionsOf(const UnitJob& earlier, UnitJob& job)
 {
@@ -168,7 +176,7 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
             std::size_t helper = 0;
             if (!missing.header.empty() && jobOfHeader.count(missing.header)) helper = jobOfHeader.at(missing.header);
             // A name that windows.h declares is not what the header lacks (the error is about another one).
-            const bool inBase = jobs.front().declared.count(missing.name) != 0;
+            const bool inBase = inBaseUnit(jobs.front(), missing.name);
             if (!helper && !inBase && declaringJob.count(missing.name)) helper = declaringJob.at(missing.name);
             if (!helper || helper == i || !jobs[helper].clean) continue;
             const UnitJob& prerequisite = jobs[helper];
@@ -281,7 +289,7 @@ void readCplusplusOnlyHeaders(const ParseSettings& settings, const ParseSettings
     std::vector<std::size_t> again;
     for (std::size_t t = 0; t < tries.size(); ++t) {
         const auto helper = declaringJob.find(tries[t].missing.name);
-        if (tries[t].clean || helper == declaringJob.end() || jobs.front().declared.count(helper->first)) continue;
+        if (tries[t].clean || helper == declaringJob.end() || inBaseUnit(jobs.front(), helper->first)) continue;
         std::vector<std::string> prerequisites = jobs[helper->second].prerequisites;
         prerequisites.push_back(jobs[helper->second].header);
         for (const std::string& earlier : tries[t].prerequisites) {

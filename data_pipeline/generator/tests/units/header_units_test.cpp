@@ -70,6 +70,8 @@ protected:
         write("callconv.h", "#define FIXTURE_API __stdcall\n");
         write("usesconv.h", "typedef int (FIXTURE_API *FIXTURE_PROC)(int);\nint FIXTURE_API ConvCall(int value);\n"
                             "#define USESCONV_VALUE 8\n");
+        write("samemacro.h", "#define WIN_BASE 0x20\n");
+        write("onbase.h", "typedef int (WIN_BASE *BASE_PROC)(void);\n");
         write("ifacebase.h", "typedef struct IBaseLike { int v; } IBaseLike;\n");
         write("derived.h", "#ifndef __cplusplus\n#error This header requires C++\n#endif\n"
                            "struct IDerivedLike : public IBaseLike { int w; };\n#define DERIVED_VALUE 3\n");
@@ -227,6 +229,9 @@ TEST_F(HeaderUnits, AHeaderWhoseFirstErrorQuotesNoNameIsTriedAfterTheHeaderOfThe
     EXPECT_EQ(convention.prerequisites, std::vector<std::string>{"callconv.h"});
     EXPECT_EQ(value("USESCONV_VALUE"), "8");
     EXPECT_EQ(origin("USESCONV_VALUE"), "callconv.h,usesconv.h");
+    // Not after a header that defines again a macro of windows.h the error stands on.
+    EXPECT_FALSE(job("onbase.h").clean);
+    EXPECT_TRUE(job("onbase.h").prerequisites.empty());
     // "expected class name" at the base of a header only C++ reads.
     const UnitJob& derived = job("derived.h");
     EXPECT_TRUE(derived.clean) << derived.errorText;
