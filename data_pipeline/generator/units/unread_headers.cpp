@@ -7,12 +7,12 @@ namespace {
 constexpr const char* laterPartAgain =
     "MinGW-w64's fault: its part for Windows Vista and later defines again what its older part defines (it parses only "
     "for an older Windows than the catalogue's)";
-constexpr const char* definedTwice = "MinGW-w64's fault: a name defined twice, or again after a header it includes";
+constexpr const char* definedTwice = "MinGW-w64's fault: a name defined twice, or again after a header it includes or needs";
 constexpr const char* unguardedTypes =
     "MinGW-w64's fault: wsdtypes.h has no include guard, and wsdapi.h includes it and then wsdhost.h, which includes it "
     "again (in C and C++)";
 constexpr const char* definedNowhere =
-    "MinGW-w64's fault: a name it needs is defined by no header of the set (nor of the driver kit's or Wine's)";
+    "MinGW-w64's fault: a name it needs is defined by no header of the set (ddk/ too) nor of Wine's";
 constexpr const char* usedBefore = "MinGW-w64's fault: a name used before the header defines it";
 constexpr const char* notC = "MinGW-w64's fault: not C (nor C++)";
 constexpr const char* obsolete = "obsolete: the headers of today read it only for an older Windows or API";
