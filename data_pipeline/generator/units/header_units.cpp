@@ -175,7 +175,7 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
             const MissingDeclaration& missing = job.missing;
             std::size_t helper = 0;
             if (!missing.header.empty() && jobOfHeader.count(missing.header)) helper = jobOfHeader.at(missing.header);
-            // A name that windows.h declares is not what the header lacks (the error is about another one).
+            // A name that windows.h declares or defines is not what the header lacks (the error is about another one).
             const bool inBase = inBaseUnit(jobs.front(), missing.name);
             if (!helper && !inBase && declaringJob.count(missing.name)) helper = declaringJob.at(missing.name);
             if (!helper || helper == i || !jobs[helper].clean) continue;
