@@ -67,7 +67,8 @@ const std::vector<UnreadHeader> reviewed = {
     {"sql_1.h", missingFile, "C++; CGenLexer and CGenLexSource of genlex.h, which the set lacks"},
     {"varargs.h", otherCompiler, "GCC's: #error \"GCC no longer implements <varargs.h>\" (use stdarg.h)"},
     {"_cygwin.h", otherCompiler, "Cygwin's: #error \"Only Cygwin target is supported!\""},
-    {"syslimits.h", otherCompiler, "GCC's own, which GCC's limits.h includes: #include_next <limits.h> past the set"},
+    {"syslimits.h", otherCompiler, "a copy of GCC's own, which GCC's limits.h includes and GCC reads from its include-fixed "
+                                   "folder in place of this one; its #include_next <limits.h> finds nothing after the set"},
 };
 
 const UnreadHeader* listed(const std::vector<UnreadHeader>& unread, const std::string& header)
