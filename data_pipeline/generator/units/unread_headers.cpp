@@ -29,8 +29,8 @@ const std::vector<UnreadHeader> reviewed = {
     {"tssbx.h", definedTwice, "enum _WTSSBX_NOTIFICATION_TYPE at lines 29 and 41; MaxNumOfExposed_IPs defined nowhere"},
     {"vds.h", definedTwice, "_VDS_STORAGE_IDENTIFIER_CODE_SET at line 539 and in vdslun.h, which it includes"},
     {"audioengineendpoint.h", definedTwice, "IAudioEndpointVolumeEx of endpointvolume.h, which it includes, again at line 232"},
-    {"dvdif.h", definedTwice, "needs strmif.h's IGraphBuilder, and strmif.h defines every DVD interface and type of it "
-                              "(IDvdControl2, DVD_DOMAIN, ...): read there"},
+    {"dvdif.h", definedTwice, "needs strmif.h's IGraphBuilder, and strmif.h defines its DVD interfaces and types again "
+                              "(IDvdControl2, IDvdInfo2, DVD_DOMAIN, ...: read there; DVD_NavCmdType is dvdif.h's alone)"},
     {"wdstpdi.h", definedTwice, "member ulLength twice in WDS_TRANSPORTPROVIDER_SETTINGS (lines 53 and 54)"},
     {"wdstci.h", definedTwice, "includes wdstpdi.h; PTRANSPORTCLIENT_SESSION_INFO used at line 51 before line 67 defines it"},
     {"nmsupp.h", definedTwice, "needs netmon.h's LPEXPRESSION, and declares netmon.h's AdjustOperatorPrecedence, "
