@@ -112,6 +112,16 @@ constexpr ImageAttempt imageAttempts[] = {
     {IMAGE_ICON, LR_LOADFROMFILE},
 };
 
+// Whether a file of this name might be there. Asking LoadImageA to load a file costs Wine about
+// a millisecond even when there is none, and the buttons' images are resources; a name that the
+// file system says does not exist cannot load from a file, so those attempts are not made.
+bool mayNameFile(const char* name)
+{
+    if (GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES) return true;
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
 // True when an image was loaded.
 bool loadImage(IconButtonRecord& record)
 {
@@ -126,8 +136,11 @@ bool loadImage(IconButtonRecord& record)
     }
     record.imageName.back() = '\0';
     HINSTANCE module = GetModuleHandleA(nullptr);
+    const bool fileMayLoad = mayNameFile(record.imageName.data());
     for (const ImageAttempt& attempt : imageAttempts) {
-        HINSTANCE source = (attempt.flags & LR_LOADFROMFILE) ? nullptr : module;
+        const bool fromFile = (attempt.flags & LR_LOADFROMFILE) != 0;
+        if (fromFile && !fileMayLoad) continue;
+        HINSTANCE source = fromFile ? nullptr : module;
         HANDLE image = LoadImageA(source, record.imageName.data(), attempt.type, 0, 0, attempt.flags);
         if (!image) continue;
 

@@ -138,6 +138,7 @@ protected:
         scratchFolder = std::string(temp) + "icon_button_test_" + std::to_string(GetCurrentProcessId());
         CreateDirectoryA(scratchFolder.c_str(), nullptr);
         SetCurrentDirectoryA(scratchFolder.c_str());
+        CreateDirectoryA("nested", nullptr);
         // One top-level window for the whole suite: taking one down costs time under Wine.
         parent = CreateWindowExA(0, parentClass, "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, nullptr, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
@@ -253,6 +254,7 @@ const LoadCase loadCases[] = {
     {"order_img", 12, 10, iconButtonBitmap, 12, 10},
     {"blue_ico", 0, 0, iconButtonIcon, 16, 16},
     {"plain.bmp", 5, 6, iconButtonBitmap, 5, 6},
+    {"nested\\inner.bmp", 7, 3, iconButtonBitmap, 7, 3},
 };
 
 TEST_F(IconButton, LoadsResourcesBeforeFilesAndBitmapsBeforeIcons)
