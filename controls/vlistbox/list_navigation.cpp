@@ -161,14 +161,13 @@ ListMove dragTo(const ListView& view, std::int32_t hit) {
     return move;
 }
 
-std::int32_t findByInitial(std::string_view text, const std::vector<std::int32_t>& offsets,
-                           const ListView& view, char key) {
+std::int32_t findByInitial(std::string_view text, LineIndex& index, const ListView& view, char key) {
     const char upperKey = upperAscii(key);
     for (std::int32_t i = view.selIndex + 1; i <= view.lastIndex; ++i) {
-        if (startsWith(itemText(text, offsets, i), upperKey)) return i;
+        if (startsWith(itemText(text, index, i), upperKey)) return i;
     }
     for (std::int32_t i = 0; i < view.selIndex; ++i) {
-        if (startsWith(itemText(text, offsets, i), upperKey)) return i;
+        if (startsWith(itemText(text, index, i), upperKey)) return i;
     }
     return -1;
 }

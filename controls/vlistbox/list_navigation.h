@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "controls/vlistbox/line_offsets.h"
 
 // numerator / denominator to the nearest integer, halves to even; denominator must be positive.
 std::int32_t roundedQuotient(std::int64_t numerator, std::int64_t denominator);
@@ -63,5 +64,4 @@ ListMove dragTo(const ListView& view, std::int32_t hit);
 
 // The next item after the selection whose first character matches key (ignoring the case of
 // a-z), wrapping round to the start; the selected item is never a candidate. -1 when none.
-std::int32_t findByInitial(std::string_view text, const std::vector<std::int32_t>& offsets,
-                           const ListView& view, char key);
+std::int32_t findByInitial(std::string_view text, LineIndex& index, const ListView& view, char key);

@@ -35,7 +35,7 @@ struct VirtualListBox {
     HWND parent = nullptr;
     std::int32_t controlId = 0;
     const std::string* itemSource = nullptr;
-    std::vector<std::int32_t> lineOffsets;
+    LineIndex lineIndex;
     std::int32_t lastIndex = -1;
     std::int32_t selIndex = -1;
     std::int32_t topIndex = 0;
@@ -195,8 +195,8 @@ void onSetItems(VirtualListBox& box, WPARAM source, LPARAM count) {
     const std::string_view text = itemSourceText(box);
     const auto items = static_cast<std::int32_t>(std::max<LPARAM>(0, count));
     // The count is a hint only: a wrong one must not reserve more than the text could hold.
-    box.lineOffsets.reserve(std::min<std::size_t>(static_cast<std::size_t>(items), text.size() / 2) + 1);
-    buildLineOffsets(text, box.lineOffsets);
+    resetLineIndex(box.lineIndex);
+    box.lineIndex.offsets.reserve(std::min<std::size_t>(static_cast<std::size_t>(items), text.size() / 2) + 1);
     box.selIndex = -1;
     box.lastIndex = items - 1;
     box.topIndex = 0;
@@ -251,11 +251,11 @@ void onSize(HWND window, LPARAM size) {
     if (HIWORD(size) != 0) virtualListApi.SendMessageA(window, VLBM_REBUILD, 0, 0);
 }
 
-void drawRows(const VirtualListBox& box, HDC dc) {
+void drawRows(VirtualListBox& box, HDC dc) {
     const std::string_view text = itemSourceText(box);
     std::int32_t y = 0;
     for (std::int32_t i = box.topIndex; i <= box.lastVisible; ++i, y += box.itemHeight) {
-        const std::string_view item = itemText(text, box.lineOffsets, i);
+        const std::string_view item = itemText(text, box.lineIndex, i);
         // Tab stops count from where the text starts, so that they scroll with it.
         virtualListApi.TabbedTextOutA(dc, box.xOffset, y, item.data(), static_cast<int>(item.size()), noTabStops,
                                       nullptr, box.xOffset);
@@ -391,7 +391,7 @@ void onChar(VirtualListBox& box, WPARAM character) {
         virtualListApi.SendMessageA(box.parent, WM_CHAR, character, 0);
     }
     const std::int32_t found =
-        findByInitial(itemSourceText(box), box.lineOffsets, viewOf(box), static_cast<char>(character & 0xFF));
+        findByInitial(itemSourceText(box), box.lineIndex, viewOf(box), static_cast<char>(character & 0xFF));
     if (found >= 0) virtualListApi.SendMessageA(box.window, VLBM_SELECTITEM, static_cast<WPARAM>(found), 1);
 }
 

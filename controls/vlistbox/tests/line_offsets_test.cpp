@@ -18,17 +18,29 @@ class LineOffsets : public testing::TestWithParam<OffsetCase> {};
 
 TEST_P(LineOffsets, TableAndItemTexts) {
     const OffsetCase& c = GetParam();
-    std::vector<std::int32_t> offsets{99, 98};  // left over from an earlier text
-    buildLineOffsets(c.text, offsets);
-    EXPECT_EQ(offsets, c.offsets);
-    ASSERT_EQ(c.items.size(), offsets.size());
+    LineIndex index;
+    index.offsets = {99, 98};  // left over from an earlier text
+    index.scannedTo = 1;
+    resetLineIndex(index);
+    ASSERT_EQ(c.items.size(), c.offsets.size());
     for (std::size_t i = 0; i < c.items.size(); ++i) {
-        EXPECT_EQ(itemText(c.text, offsets, static_cast<std::int32_t>(i)), c.items[i]) << "item " << i;
+        EXPECT_EQ(itemText(c.text, index, static_cast<std::int32_t>(i)), c.items[i]) << "item " << i;
     }
+    completeLineIndex(c.text, index);
+    EXPECT_EQ(index.offsets, c.offsets);
     // Indexes the table does not cover read as empty, however large the owner's count.
-    EXPECT_EQ(itemText(c.text, offsets, static_cast<std::int32_t>(offsets.size())), "");
-    EXPECT_EQ(itemText(c.text, offsets, 1'000'000), "");
-    EXPECT_EQ(itemText(c.text, offsets, -1), "");
+    EXPECT_EQ(itemText(c.text, index, static_cast<std::int32_t>(c.offsets.size())), "");
+    EXPECT_EQ(itemText(c.text, index, 1'000'000), "");
+    EXPECT_EQ(itemText(c.text, index, -1), "");
+    EXPECT_EQ(index.offsets, c.offsets);
+
+    // Read backwards from a new table, every item comes out the same.
+    LineIndex backwards;
+    EXPECT_EQ(itemText(c.text, backwards, 1'000'000), "");
+    resetLineIndex(backwards);
+    for (std::size_t i = c.items.size(); i-- > 0;) {
+        EXPECT_EQ(itemText(c.text, backwards, static_cast<std::int32_t>(i)), c.items[i]) << "item " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OffsetCase>& info) { return info.param.name; });
 
 // More line ends than one batch of the scan holds, lone CRs among them: the table goes on across
-// batches without losing or doubling a line.
+// batches without losing or doubling a line, and reading the first items finds only their part.
 TEST(LineOffsets, ManyLines) {
     std::string text;
     std::vector<std::int32_t> expected{0};
@@ -53,11 +65,17 @@ TEST(LineOffsets, ManyLines) {
         text += "\r\n";
         expected.push_back(static_cast<std::int32_t>(text.size()));
     }
-    std::vector<std::int32_t> offsets;
-    buildLineOffsets(text, offsets);
-    EXPECT_EQ(offsets, expected);
-    EXPECT_EQ(itemText(text, offsets, 2999), "name");
-    EXPECT_EQ(itemText(text, offsets, 3), "n\r");
+    LineIndex index;
+    EXPECT_EQ(itemText(text, index, 3), "n\r");
+    EXPECT_LT(index.offsets.size(), expected.size());
+    EXPECT_EQ(itemText(text, index, 2999), "name");
+    EXPECT_EQ(itemText(text, index, 1500), "n\r");
+    EXPECT_EQ(index.offsets, expected);
+    EXPECT_EQ(itemText(text, index, 3000), "");
+
+    LineIndex whole;
+    completeLineIndex(text, whole);
+    EXPECT_EQ(whole.offsets, expected);
 }
 
 }  // namespace

@@ -171,36 +171,33 @@ TEST(Drag, SelectsAndScrolls) {
 
 TEST(TypeAhead, CyclesThroughItemsWithTheInitial) {
     const std::string text = "apple\r\nBanana\r\nberry\r\ncherry\r\n";
-    std::vector<std::int32_t> offsets;
-    buildLineOffsets(text, offsets);
+    LineIndex lines;
     struct Case { std::int32_t selIndex; char key; std::int32_t expected; };
     const Case cases[] = {{0, 'b', 1}, {1, 'b', 2}, {2, 'b', 1}, {2, 'B', 1}, {0, 'z', -1},
                           {-1, 'c', 3}, {3, 'a', 0}, {-1, 'A', 0}, {0, 'a', -1}, {3, 'c', -1}};
     for (const Case& c : cases) {
         const ListView view{3, c.selIndex, 0, 3, 10};
-        EXPECT_EQ(findByInitial(text, offsets, view, c.key), c.expected) << c.selIndex << " " << c.key;
+        EXPECT_EQ(findByInitial(text, lines, view, c.key), c.expected) << c.selIndex << " " << c.key;
     }
 }
 
 TEST(TypeAhead, OnlyAsciiLettersIgnoreCase) {
     const std::string text = "\xC4rger\r\n[x\r\n";
-    std::vector<std::int32_t> offsets;
-    buildLineOffsets(text, offsets);
+    LineIndex lines;
     const ListView view{1, -1, 0, 1, 10};
-    EXPECT_EQ(findByInitial(text, offsets, view, '\xE4'), -1);
-    EXPECT_EQ(findByInitial(text, offsets, view, '\xC4'), 0);
-    EXPECT_EQ(findByInitial(text, offsets, view, '{'), -1);
+    EXPECT_EQ(findByInitial(text, lines, view, '\xE4'), -1);
+    EXPECT_EQ(findByInitial(text, lines, view, '\xC4'), 0);
+    EXPECT_EQ(findByInitial(text, lines, view, '{'), -1);
 }
 
 TEST(TypeAhead, EmptyAndMissingItemsNeverMatch) {
     const std::string text = "\r\nb\r\n";
-    std::vector<std::int32_t> offsets;
-    buildLineOffsets(text, offsets);
+    LineIndex lines;
     // The owner claims more items than the text holds.
     const ListView view{6, -1, 0, 6, 10};
-    EXPECT_EQ(findByInitial(text, offsets, view, '\r'), -1);
-    EXPECT_EQ(findByInitial(text, offsets, view, 'B'), 1);
-    EXPECT_EQ(findByInitial(text, offsets, view, '\0'), -1);
+    EXPECT_EQ(findByInitial(text, lines, view, '\r'), -1);
+    EXPECT_EQ(findByInitial(text, lines, view, 'B'), 1);
+    EXPECT_EQ(findByInitial(text, lines, view, '\0'), -1);
 }
 
 }  // namespace
