@@ -27,7 +27,10 @@
 
 namespace {
 
-constexpr int runs = 15;
+// Rounds of the benchmark; in each, every viewer is measured in a pair with a run of the floor
+// program right before or after it, the order changing from round to round, so that a pair's
+// ratio sees the machine's load of the same moment, and the criterion is the median of the pairs.
+constexpr int runs = 21;
 constexpr char viewerTitle[] = "Kiv DAZ Ivudaz V1.6";
 constexpr char phasesFileName[] = "start_up_phases.txt";
 constexpr double mebibyte = 1024.0 * 1024.0;
@@ -78,6 +81,14 @@ double median(std::vector<double> values)
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The value a quarter (or three quarters) of the way through the sorted values.
+double quartile(std::vector<double> values, int quarter)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[(values.size() - 1) * static_cast<std::size_t>(quarter) / 4];
 }
 
 struct Series {
@@ -218,6 +229,7 @@ struct ViewerSeries {
     double dataMebibytes;
     std::string phasedViewer;
     Series plain, phased;
+    std::vector<double> pairRatios;  // viewer / floor of each pair
     PhaseTable phases;
     ViewerSeries(const AppFolder& app, std::string constantsTitle, std::size_t constantsBytes)
         : folder(app),
@@ -256,10 +268,16 @@ int main(int argc, char** argv)
     Series floorProgram, minimalProgram, phasedFloorProgram;
     PhaseTable floorPhases;
     for (int i = 0; i < runs; ++i) {
+        const bool viewerFirst = i % 2 == 0;
         for (const auto& viewer : viewerSeries) {
-            viewer->plain.add(measure(viewerTitle, [&] { return ProgramRun(viewer->folder); }));
+            Sample viewerSample, floorSample;
+            if (!viewerFirst) floorSample = measure("Floor window", [&] { return started(app, floor); });
+            viewerSample = measure(viewerTitle, [&] { return ProgramRun(viewer->folder); });
+            if (viewerFirst) floorSample = measure("Floor window", [&] { return started(app, floor); });
+            viewer->plain.add(viewerSample);
+            floorProgram.add(floorSample);
+            viewer->pairRatios.push_back(viewerSample.milliseconds / floorSample.milliseconds);
         }
-        floorProgram.add(measure("Floor window", [&] { return started(app, floor); }));
         minimalProgram.add(measure("Minimal window", [&] { return started(app, minimal); }));
         for (const auto& viewer : viewerSeries) {
             const Sample viewerSample =
@@ -276,10 +294,17 @@ int main(int argc, char** argv)
     const double floorMedian = median(floorProgram.times);
     const double minimalMedian = median(minimalProgram.times);
     std::printf("shipped data: %s (%s)\n", dataFolder->c_str(), dataFilesDescription(shippedApp).c_str());
-    std::printf("start-up until shown and idle, medians of %d runs, the programs taking turns\n", runs);
+    std::printf("start-up until shown and idle, medians of %d rounds, the programs taking turns\n", runs);
     for (const auto& viewer : viewerSeries) printRow("viewer, " + viewer->title, median(viewer->plain.times), " ms");
     printRow("floor program", floorMedian, " ms");
     printRow("minimal window", minimalMedian, " ms");
+    std::printf("viewer / floor, medians of the %d pairs' ratios (the middle half of the pairs)\n", runs);
+    for (const auto& viewer : viewerSeries) {
+        std::printf("  %-*s %8.*f  (%.*f to %.*f)\n", labelWidth, ("viewer / floor, " + viewer->title + ":").c_str(),
+                    ratioDecimals, median(viewer->pairRatios), ratioDecimals, quartile(viewer->pairRatios, 1),
+                    ratioDecimals, quartile(viewer->pairRatios, 3));
+    }
+    std::printf("ratios of the medians\n");
     for (const auto& viewer : viewerSeries) {
         printRow("viewer / floor, " + viewer->title, median(viewer->plain.times) / floorMedian, "", ratioDecimals);
         printRow("viewer / minimal, " + viewer->title, median(viewer->plain.times) / minimalMedian, "", ratioDecimals);
