@@ -273,6 +273,32 @@ TEST_F(IconButton, LoadsResourcesBeforeFilesAndBitmapsBeforeIcons)
     }
 }
 
+// The bytes of a resource of the test program written to a file, for an image that only a file has.
+void writeResourceFile(const char* resource, const std::string& path)
+{
+    HRSRC found = FindResourceA(nullptr, resource, MAKEINTRESOURCEA(10));  // RT_RCDATA
+    ASSERT_NE(found, nullptr);
+    const void* bytes = LockResource(LoadResource(nullptr, found));
+    const DWORD size = SizeofResource(nullptr, found);
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(handle, bytes, size, &written, nullptr);
+    CloseHandle(handle);
+}
+
+// The last attempt: neither a resource nor a bitmap file has the name, an icon file does.
+TEST_F(IconButton, LoadsAnIconFileLast)
+{
+    writeResourceFile("blue_ico_file", "only_file.ico");
+    makeButton("only_file.ico");
+    ASSERT_NE(record.image, nullptr);
+    EXPECT_EQ(record.imageType, iconButtonIcon);
+    EXPECT_EQ(record.ownedImageType, iconButtonIcon);
+    EXPECT_EQ(record.imageWidth, 16);
+    EXPECT_EQ(record.imageHeight, 16);
+}
+
 TEST_F(IconButton, MissingOrEmptyNameLeavesNoImage)
 {
     makeButton("no_such_image");
