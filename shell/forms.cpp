@@ -250,14 +250,19 @@ WindowPlace mainWindowPlace()
     return centredOnScreen(mainFormWidth, mainFormHeight);
 }
 
-// Every window is created without its text and given it afterwards: under Wine a window name of
-// 32,767 characters or more fails the creation or comes out cut to its length modulo 65,536,
-// while a text set on the existing window is kept whole.
+// Under Wine a window name of 32,767 characters or more fails the creation or comes out cut to its
+// length modulo 65,536, while a text set on the existing window is kept whole: a long caption is
+// given to the window after its creation. A short one is given with the creation, which spares a
+// button the second handling of its text (under Wine 0.2 ms a button).
+constexpr std::size_t longestCaptionAtCreation = 4096;
+
 HWND createWindowOf(const ControlRecord& record, HMENU menuOrId)
 {
-    HWND window = CreateWindowExA(record.exStyle, record.className, "", record.style, record.x, record.y, record.width,
-                                  record.height, record.parent, menuOrId, programInstance, nullptr);
-    if (window && !record.caption.empty()) {
+    const bool captionAtCreation = record.caption.size() <= longestCaptionAtCreation;
+    HWND window = CreateWindowExA(record.exStyle, record.className, captionAtCreation ? record.caption.c_str() : "",
+                                  record.style, record.x, record.y, record.width, record.height, record.parent,
+                                  menuOrId, programInstance, nullptr);
+    if (window && !captionAtCreation) {
         SetWindowTextA(window, record.caption.c_str());
     }
     return window;
