@@ -37,6 +37,7 @@
 // Inputs: the readers of the sources.
 #include "data_pipeline/generator/sources/dll_exports.h"
 #include "data_pipeline/generator/ground/file_text.h"
+#include "data_pipeline/generator/ground/process_resources.h"
 #include "data_pipeline/generator/more_functions/cplusplus_only_headers.h"
 #include "data_pipeline/generator/more_functions/cplusplus_units.h"
 #include "data_pipeline/generator/more_functions/export_list_functions.h"
@@ -272,7 +273,7 @@ int main(int argc, char** argv)
                      " [--reviewed-values FILE] [--old-catalogue FILE]\n";
         return 2;
     }
-    const auto started = std::chrono::steady_clock::now();
+    StageTimes stageTimes;
 
     // The sources. Wine's definitions are read on a core of their own while the headers are parsed.
     WineDefinitionsReport wineReport;
@@ -295,6 +296,7 @@ int main(int argc, char** argv)
     const bool haveSystemDlls = !options.systemDllsDir.empty() && std::filesystem::is_directory(options.systemDllsDir);
     DllExportLookup dllLookup;
     if (haveSystemDlls) dllLookup = [&](const std::string& library) { return exportNamesOf(systemDlls, library); };
+    endStage(stageTimes, "the sources");
 
     // The units: Wine's headers are parsed beside MinGW-w64's, since nothing of their units
     // depends on the first set.
@@ -305,7 +307,9 @@ int main(int argc, char** argv)
                                  temporaryPath("catalogue_second_windows_"));
     }
     FirstSet first = readFirstSet(settings);
+    endStage(stageTimes, "MinGW-w64's units (Wine's beside them)");
     const SetGuids mingwGuids = readGuidUnits(settings, first.jobs, temporaryPath("catalogue_guids_"));
+    endStage(stageTimes, "MinGW-w64's units with INITGUID");
 
     // The first set's entries, chosen among its units; its functions proven by the import libraries.
     addMacroFunctions(first.functionMacros, first.objectMacros, exports, first.functions);
@@ -323,6 +327,7 @@ int main(int argc, char** argv)
     const CplusplusDeclarations cplusplusDeclarations = readCplusplusUnits(
         settings, first.jobs, first.functions, temporaryPath("catalogue_windows_cplusplus_"), cplusplusTypesWanted);
     const CplusplusFunctions cplusplusFunctions = addCplusplusFunctions(cplusplusDeclarations, exports, first.functions);
+    endStage(stageTimes, "MinGW-w64's types and C++ units");
     const std::vector<UnitConstants> constantUnits = constantsOfUnits(first.jobs);
     ApiResult apis = verifyFunctions(first.functions, exports, dllLookup);
     // The functions the previous sets' import libraries proved that a header still declares.
@@ -355,6 +360,7 @@ int main(int argc, char** argv)
         wineTopLevel = parsingHeaders(units.jobs);
         secondSetNames = namesDefinedByUnits(units.jobs);
     }
+    endStage(stageTimes, "MinGW-w64's constants, Wine's entries and units with INITGUID");
     // The first set's declarations are not needed after the names they declare.
     const HeaderSetDeclarations firstDeclarations{std::move(first.functions), std::move(first.functionMacros),
                                                   std::move(first.objectMacros)};
@@ -498,10 +504,11 @@ int main(int argc, char** argv)
     summaryInputs.severalSection = severalDefinitionsSummary(constants.several, severalTypes);
     summaryInputs.plainNamesSection = plainNamesSummary(plainNames, types, typeResult.lines, typeResult.leftOutReasonOf, typeCase);
     summaryInputs.caseSection = caseCollisionsSummary(apiCase, constantCase, typeCase);
+    endStage(stageTimes, "the other sources, the rules and the output");
     std::ostringstream summary;
     summary << catalogueSummaryText(summaryInputs);
-    summary << "Time: "
-            << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
+    summary << stageTimes.text << "Time: "
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - stageTimes.started).count() << " s\n";
     std::cout << summary.str();
     if (!options.summaryPath.empty()) std::ofstream(options.summaryPath, std::ios::binary) << summary.str();
     return 0;

@@ -10,11 +10,12 @@
 #include <thread>
 
 #include "data_pipeline/generator/ground/file_text.h"
+#include "data_pipeline/generator/ground/process_resources.h"
 #include "data_pipeline/generator/units/error_identifier.h"
 
 void runInParallel(std::size_t count, const std::function<void(std::size_t)>& task)
 {
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = usableCoreCount();
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < std::min<std::size_t>(threads, count); ++t) {
@@ -23,6 +24,7 @@ void runInParallel(std::size_t count, const std::function<void(std::size_t)>& ta
         });
     }
     for (std::thread& worker : workers) worker.join();
+    returnFreedMemory();
 }
 
 bool inDriverKitUnit(const UnitJob& job)

@@ -43,7 +43,8 @@ struct UnitJob {
     std::vector<TypeMacro> typeMacros;  // macros that name a structure in the unit's view
 };
 
-// Runs task(0) ... task(count - 1) on as many threads as the machine has cores.
+// Runs task(0) ... task(count - 1) on as many threads as the process has cores, then gives the
+// memory the tasks freed back to the system.
 void runInParallel(std::size_t count, const std::function<void(std::size_t)>& task);
 
 // windows.h first, then the others in order; each parsed after a precompiled windows.h written to
