@@ -241,6 +241,18 @@ void countUnreached(const FirstSet& set, const std::vector<UnitConstants>& const
     }
 }
 
+// The constants of the first set's units, with those only C++ reads and the count of those only
+// headers that do not parse define.
+ConstantsResult firstSetConstants(FirstSet& first, const std::map<std::string, TypeCandidate>& types,
+                                  CplusplusOnlyEntries& cplusplusOnly, TypesResult& typeResult)
+{
+    const std::vector<UnitConstants> constantUnits = constantsOfUnits(first.jobs);
+    ConstantsResult constants = constantLines(constantUnits, first.topLevel);
+    addCplusplusOnlyConstants(first.jobs, first.topLevel, constants, cplusplusOnly);
+    countUnreached(first, constantUnits, types, constants, typeResult);
+    return constants;
+}
+
 bool parseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -308,8 +320,6 @@ int main(int argc, char** argv)
     }
     FirstSet first = readFirstSet(settings);
     endStage(stageTimes, "MinGW-w64's units (Wine's beside them)");
-    const SetGuids mingwGuids = readGuidUnits(settings, first.jobs, temporaryPath("catalogue_guids_"));
-    endStage(stageTimes, "MinGW-w64's units with INITGUID");
 
     // The first set's entries, chosen among its units; its functions proven by the import libraries.
     addMacroFunctions(first.functionMacros, first.objectMacros, exports, first.functions);
@@ -320,6 +330,12 @@ int main(int argc, char** argv)
     addCplusplusOnlyTypes(first.jobs, first.topLevel, types, cplusplusOnly);
     TypesResult typeResult = checkTypes(types);
     markCplusplusOnlyTypes(typeResult.lines, cplusplusOnly);
+    ConstantsResult constants = firstSetConstants(first, types, cplusplusOnly, typeResult);
+    // What the units gave is not needed after the names they define, before the units read again.
+    const std::set<std::string> firstSetNames = namesDefinedByUnits(first.jobs);
+    releaseUnitEntries(first.jobs);
+    const SetGuids mingwGuids = readGuidUnits(settings, first.jobs, temporaryPath("catalogue_guids_"));
+    endStage(stageTimes, "MinGW-w64's entries and units with INITGUID");
     // The C++ units add functions, and lay out again the structures whose metadata size their C
     // layout lacks.
     const std::map<std::string, std::set<std::string>> cplusplusTypesWanted =
@@ -327,8 +343,7 @@ int main(int argc, char** argv)
     const CplusplusDeclarations cplusplusDeclarations = readCplusplusUnits(
         settings, first.jobs, first.functions, temporaryPath("catalogue_windows_cplusplus_"), cplusplusTypesWanted);
     const CplusplusFunctions cplusplusFunctions = addCplusplusFunctions(cplusplusDeclarations, exports, first.functions);
-    endStage(stageTimes, "MinGW-w64's types and C++ units");
-    const std::vector<UnitConstants> constantUnits = constantsOfUnits(first.jobs);
+    endStage(stageTimes, "MinGW-w64's C++ units");
     ApiResult apis = verifyFunctions(first.functions, exports, dllLookup);
     // The functions the previous sets' import libraries proved that a header still declares.
     std::vector<OldCatalogueEntry> oldEntries;
@@ -338,9 +353,6 @@ int main(int argc, char** argv)
         oldEntries = parseOldCatalogue(fileText(options.oldCatalogueFile), oldCatalogueErrors);
         appendApis(apis, keptFunctions(oldEntries, first.functions, notKept));
     }
-    ConstantsResult constants = constantLines(constantUnits, first.topLevel);
-    addCplusplusOnlyConstants(first.jobs, first.topLevel, constants, cplusplusOnly);
-    countUnreached(first, constantUnits, types, constants, typeResult);
 
     // Further sources of functions: Wine's headers, then the SDK metadata.
     std::optional<SecondSetReport> second;
@@ -355,16 +367,20 @@ int main(int argc, char** argv)
         second = secondSetReport(options.secondIncludeDir, units, firstResults);
         appendApis(apis, second->functions.apis);
         secondDeclarations = declarationsOfUnits(units.jobs);
-        wineGuids = readGuidUnits(secondSetParseSettings(*secondFolders, options.resourceDir), units.jobs,
-                                  temporaryPath("catalogue_second_guids_"));
         wineTopLevel = parsingHeaders(units.jobs);
         secondSetNames = namesDefinedByUnits(units.jobs);
+        releaseUnitEntries(units.jobs);
+        wineGuids = readGuidUnits(secondSetParseSettings(*secondFolders, options.resourceDir), units.jobs,
+                                  temporaryPath("catalogue_second_guids_"));
     }
-    endStage(stageTimes, "MinGW-w64's constants, Wine's entries and units with INITGUID");
-    // The first set's declarations are not needed after the names they declare.
-    const HeaderSetDeclarations firstDeclarations{std::move(first.functions), std::move(first.functionMacros),
-                                                  std::move(first.objectMacros)};
-    const HeaderFunctionNames headerNames = headerFunctionNames({&firstDeclarations, &secondDeclarations}, apis.lines);
+    endStage(stageTimes, "Wine's entries and units with INITGUID");
+    // The declarations of both sets are not needed after the names they declare.
+    const HeaderFunctionNames headerNames = [&] {
+        const HeaderSetDeclarations firstDeclarations{std::move(first.functions), std::move(first.functionMacros),
+                                                      std::move(first.objectMacros)};
+        return headerFunctionNames({&firstDeclarations, &secondDeclarations}, apis.lines);
+    }();
+    secondDeclarations = {};
     std::optional<SdkOnlyFunctions> sdkOnly;
     std::vector<SdkFunction> sdkFunctions;
     SourceDefinitions sdkDefinitions;  // the metadata's parameter names, for the functions whose prototypes name none
@@ -410,7 +426,6 @@ int main(int argc, char** argv)
     }
     // Constants and structures only Wine's headers define, then the GUIDs of every source.
     std::optional<WineEntries> wineEntries;
-    const std::set<std::string> firstSetNames = namesDefinedByUnits(first.jobs);
     if (second) {
         wineEntries = addWineEntries(constants.lines, typeResult.lines, types, second->constants, second->types,
                                      firstSetNames, metadata ? &*metadata : nullptr);

@@ -443,3 +443,17 @@ std::string otherUnitsSummary(const std::vector<UnitJob>& jobs)
     out << "\n";
     return out.str();
 }
+
+void releaseUnitEntries(std::vector<UnitJob>& jobs)
+{
+    for (UnitJob& job : jobs) {
+        job.declared = {};
+        job.macros = {};
+        job.enumerators = {};
+        job.functionMacros = {};
+        job.functions = {};
+        job.types = {};
+        job.values = {};
+        job.typeMacros = {};
+    }
+}

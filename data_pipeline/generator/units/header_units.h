@@ -69,3 +69,7 @@ std::vector<UnitConstants> constantsOfUnits(std::vector<UnitJob>& jobs, bool cpl
 // The summary's lines of the headers read in the driver kit's units and of those read through
 // another header.
 std::string otherUnitsSummary(const std::vector<UnitJob>& jobs);
+
+// Leaves of each job what says which unit it is and how it parsed (header, prerequisites, base,
+// clean, cplusplus, readThrough, included, error): for after the last reader of its entries.
+void releaseUnitEntries(std::vector<UnitJob>& jobs);
