@@ -330,9 +330,11 @@ int main(int argc, char** argv)
     addCplusplusOnlyTypes(first.jobs, first.topLevel, types, cplusplusOnly);
     TypesResult typeResult = checkTypes(types);
     markCplusplusOnlyTypes(typeResult.lines, cplusplusOnly);
-    ConstantsResult constants = firstSetConstants(first, types, cplusplusOnly, typeResult);
-    // What the units gave is not needed after the names they define, before the units read again.
+    // What the units gave is not needed after the names they define and the constants, before
+    // the units read again.
     const std::set<std::string> firstSetNames = namesDefinedByUnits(first.jobs);
+    releaseUnitEntries(first.jobs, true);
+    ConstantsResult constants = firstSetConstants(first, types, cplusplusOnly, typeResult);
     releaseUnitEntries(first.jobs);
     const SetGuids mingwGuids = readGuidUnits(settings, first.jobs, temporaryPath("catalogue_guids_"));
     endStage(stageTimes, "MinGW-w64's entries and units with INITGUID");

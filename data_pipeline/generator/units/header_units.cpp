@@ -444,16 +444,17 @@ std::string otherUnitsSummary(const std::vector<UnitJob>& jobs)
     return out.str();
 }
 
-void releaseUnitEntries(std::vector<UnitJob>& jobs)
+void releaseUnitEntries(std::vector<UnitJob>& jobs, bool keepConstants)
 {
     for (UnitJob& job : jobs) {
         job.declared = {};
-        job.macros = {};
-        job.enumerators = {};
         job.functionMacros = {};
         job.functions = {};
         job.types = {};
-        job.values = {};
         job.typeMacros = {};
+        if (keepConstants) continue;
+        job.macros = {};
+        job.enumerators = {};
+        job.values = {};
     }
 }
