@@ -457,4 +457,6 @@ void releaseUnitEntries(std::vector<UnitJob>& jobs, bool keepConstants)
         job.enumerators = {};
         job.values = {};
     }
+    // The workers' pools that held them are not those the caller allocates from.
+    returnFreedMemory();
 }
