@@ -375,7 +375,7 @@ int main(int argc, char** argv)
         wineGuids = readGuidUnits(secondSetParseSettings(*secondFolders, options.resourceDir), units.jobs,
                                   temporaryPath("catalogue_second_guids_"));
     }
-    endStage(stageTimes, "Wine's entries and units with INITGUID");
+    endStage(stageTimes, "MinGW-w64's functions proven, Wine's entries and units with INITGUID");
     // The declarations of both sets are not needed after the names they declare.
     const HeaderFunctionNames headerNames = [&] {
         const HeaderSetDeclarations firstDeclarations{std::move(first.functions), std::move(first.functionMacros),
