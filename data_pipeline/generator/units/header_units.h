@@ -71,7 +71,8 @@ std::vector<UnitConstants> constantsOfUnits(std::vector<UnitJob>& jobs, bool cpl
 std::string otherUnitsSummary(const std::vector<UnitJob>& jobs);
 
 // Leaves of each job what says which unit it is and how it parsed (header, prerequisites, base,
-// clean, cplusplus, readThrough, included, error): for after the last reader of its entries.
+// clean, cplusplus, readThrough, included, its first error and what that lacks): for after the
+// last reader of its entries.
 // keepConstants: its macros, their values and its enumerators stay, for constantsOfUnits. The
 // memory goes back to the system.
 void releaseUnitEntries(std::vector<UnitJob>& jobs, bool keepConstants = false);
