@@ -24,7 +24,6 @@ void runInParallel(std::size_t count, const std::function<void(std::size_t)>& ta
         });
     }
     for (std::thread& worker : workers) worker.join();
-    returnFreedMemory();
 }
 
 bool inDriverKitUnit(const UnitJob& job)
