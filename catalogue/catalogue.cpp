@@ -61,8 +61,10 @@ struct StagedText {
         const auto readable = static_cast<std::size_t>(readableEnd - from);
         if (length <= shortField && readable >= shortField) {
             std::memcpy(to, from, shortField);
-        } else if (readable >= length + copyPiece) {
-            for (std::size_t done = 0; done < length; done += copyPiece) std::memcpy(to + done, from + done, copyPiece);
+        } else if (readable >= length + shortField) {
+            // A longer field in short fields' worth: a definition of a few such pieces ends its
+            // loop after two or three turns, not after as many turns as it has 16-byte pieces.
+            for (std::size_t done = 0; done < length; done += shortField) std::memcpy(to + done, from + done, shortField);
         } else {
             std::memcpy(to, from, length);
         }
