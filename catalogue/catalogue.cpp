@@ -15,7 +15,7 @@ constexpr std::string_view lineEnd = "\r\n";
 
 // The stops of a block (bars and CRs) are found a batch at a time, many bytes per step, and then
 // walked without a call per stop.
-constexpr std::size_t stopBatch = 1024;
+constexpr std::size_t stopBatch = 2048;
 // Fields are copied in pieces of this size, which may reach past the field's end: the source is
 // read only where the block has the bytes, and every text is written through a staging buffer with
 // room to spare. A field of up to shortField bytes, most of them, is copied as that many bytes
@@ -23,7 +23,7 @@ constexpr std::size_t stopBatch = 1024;
 // machine words, as the 32-bit build, which may not count on SSE2 here, moves four bytes at a time.
 constexpr std::size_t copyPiece = 16;
 constexpr std::size_t shortField = 8 * sizeof(void*);
-constexpr std::size_t stagingSize = 16 * 1024;
+constexpr std::size_t stagingSize = 8 * 1024;
 
 // A line has ended: the next entry starts where both texts end now, which is noted for every
 // lineStartStride-th entry.
