@@ -16,12 +16,12 @@ constexpr std::string_view lineEnd = "\r\n";
 // The stops of a block (bars and CRs) are found a batch at a time, many bytes per step, and then
 // walked without a call per stop.
 constexpr std::size_t stopBatch = 2048;
-// Fields are copied in pieces of this size, which may reach past the field's end: the source is
-// read only where the block has the bytes, and every text is written through a staging buffer with
-// room to spare. A field of up to shortField bytes, most of them, is copied as that many bytes
-// whatever its length, so that the copy takes no branch that a change of length mispredicts; eight
-// machine words, as the 32-bit build, which may not count on SSE2 here, moves four bytes at a time.
-constexpr std::size_t copyPiece = 16;
+// Fields are copied in pieces of shortField bytes, which may reach past the field's end: the source
+// is read only where the block has the bytes, and every text is written through a staging buffer
+// with room to spare. A field of up to shortField bytes, most of them, is copied as one piece
+// whatever its length, so that the copy takes no branch that a change of length mispredicts, and a
+// longer one, a long definition, in a few pieces; eight machine words, as the 32-bit build, which
+// may not count on SSE2 here, moves four bytes at a time.
 constexpr std::size_t shortField = 8 * sizeof(void*);
 constexpr std::size_t stagingSize = 8 * 1024;
 
@@ -62,8 +62,6 @@ struct StagedText {
         if (length <= shortField && readable >= shortField) {
             std::memcpy(to, from, shortField);
         } else if (readable >= length + shortField) {
-            // A longer field in short fields' worth: a definition of a few such pieces ends its
-            // loop after two or three turns, not after as many turns as it has 16-byte pieces.
             for (std::size_t done = 0; done < length; done += shortField) std::memcpy(to + done, from + done, shortField);
         } else {
             std::memcpy(to, from, length);
