@@ -10,6 +10,10 @@
 #   VIEWER_WINE_SOURCE_DIR     Wine's source (dlls/), whose definitions name parameters (may be absent)
 #   VIEWER_SDK_METADATA_DIR    the extract of the Windows SDK metadata: a third witness of constants and
 #                              structures, the functions no header declares (may be absent)
+#   VIEWER_CROSS_C_COMPILER, VIEWER_CROSS_CXX_COMPILER  the 32-bit Windows build's compilers, which the
+#                              catalogue check asks
+#   VIEWER_CATALOGUE_CXX_INCLUDE_DIRS  the C++ standard library's folders of that C++ compiler
+#                              (libstdc++), which the generator's and the check's C++ units search first
 #   VIEWER_DATA_DIR            a folder with the data files to take instead (an unpacked release package)
 # Sets VIEWER_LIBCLANG_FOUND.
 
@@ -111,5 +115,43 @@ endif()
 viewer_unpacked_input(VIEWER_WINE_SOURCE_DIR "/usr/src/wine-source-*" "" ""
   "Wine's source folder (dlls/ with its C files and export lists): Wine's own definitions of its DLLs' functions name the parameters that the headers leave unnamed (empty: none)")
 set(VIEWER_SDK_METADATA_DIR "${CMAKE_SOURCE_DIR}/external/windows-sdk-metadata" CACHE PATH "The extract of the Windows SDK metadata (constants.txt, types.txt, functions.txt, guids.txt, plain or .gz): where the two header sets differ, its value decides; it adds the functions that no header declares and the GUIDs, and gives the SDK's parameter names (may be absent)")
+
+set(VIEWER_CROSS_C_COMPILER "i686-w64-mingw32-gcc-posix" CACHE STRING "The C compiler of the 32-bit Windows build, which the catalogue check asks")
+set(VIEWER_CROSS_CXX_COMPILER "i686-w64-mingw32-g++-posix" CACHE STRING "Its C++ compiler, which the catalogue check asks about the structures taken from C++ layouts")
+
+# viewer_search_folders(COMPILER LANGUAGE VARIABLE): the folders COMPILER searches for <...> in LANGUAGE.
+function(viewer_search_folders compiler language variable)
+  execute_process(COMMAND "${compiler}" -x "${language}" -E -v -o /dev/null /dev/null
+    ERROR_VARIABLE listing OUTPUT_QUIET RESULT_VARIABLE result)
+  set(folders "")
+  if(result EQUAL 0)
+    string(REGEX MATCH "#include <\\.\\.\\.> search starts here:\n(.*)\nEnd of search list" block "${listing}")
+    string(REPLACE "\n" ";" lines "${CMAKE_MATCH_1}")
+    foreach(line IN LISTS lines)
+      string(STRIP "${line}" folder)
+      if(folder)
+        get_filename_component(folder "${folder}" ABSOLUTE)
+        list(APPEND folders "${folder}")
+      endif()
+    endforeach()
+  endif()
+  set(${variable} "${folders}" PARENT_SCOPE)
+endfunction()
+
+# The C++ standard library's folders: those the cross C++ compiler searches in C++ and not in C.
+if(NOT DEFINED VIEWER_CATALOGUE_CXX_INCLUDE_DIRS)
+  set(default_cxx_include_dirs "")
+  find_program(catalogue_cxx_compiler NAMES "${VIEWER_CROSS_CXX_COMPILER}" NO_CACHE)
+  if(catalogue_cxx_compiler)
+    viewer_search_folders("${catalogue_cxx_compiler}" c++ cxx_folders)
+    viewer_search_folders("${catalogue_cxx_compiler}" c c_folders)
+    foreach(folder IN LISTS cxx_folders)
+      if(NOT folder IN_LIST c_folders)
+        list(APPEND default_cxx_include_dirs "${folder}")
+      endif()
+    endforeach()
+  endif()
+  set(VIEWER_CATALOGUE_CXX_INCLUDE_DIRS "${default_cxx_include_dirs}" CACHE STRING "The C++ standard library's folders (libstdc++ of VIEWER_CROSS_CXX_COMPILER, a list), which the catalogue generator's and the check's C++ units search first, as that compiler does (empty: none; the check then takes its compiler's own)")
+endif()
 
 set(VIEWER_DATA_DIR "" CACHE PATH "A folder with Apis.txt, Constants.txt and Types.txt (an unpacked release package) to take instead of generating them; needed without libclang")

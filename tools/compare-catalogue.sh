@@ -25,6 +25,7 @@ system_dlls=$(cached VIEWER_SYSTEM_DLLS_DIR)
 wine_include=$(cached VIEWER_WINE_INCLUDE_DIR)
 wine_source=$(cached VIEWER_WINE_SOURCE_DIR)
 sdk_metadata=$(cached VIEWER_SDK_METADATA_DIR)
+cxx_include_dirs=$(cached VIEWER_CATALOGUE_CXX_INCLUDE_DIRS | tr ';' ':')
 
 work="$root/build/compare-catalogue"
 rm -rf "$work/old-source" "$work/old-out" "$work/new-out"
@@ -53,14 +54,16 @@ run_generator() {
     source=$(generator_folder "$tree")
     build="$work/$name-build"
     reviewed=$(reviewed_list "$source")
-    local old_list=()
-    [ -f "$source/rules/old_catalogue.txt" ] && old_list=(--old-catalogue "$source/rules/old_catalogue.txt")
+    local extra_options=()
+    [ -f "$source/rules/old_catalogue.txt" ] && extra_options=(--old-catalogue "$source/rules/old_catalogue.txt")
+    # The C++ standard library's folders, where the revision's generator takes them.
+    grep -q -- '--cplusplus-include' "$source/main.cpp" && extra_options+=(--cplusplus-include "$cxx_include_dirs")
     cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=c++ "-DVIEWER_LLVM_ROOT:PATH=$llvm_root" >/dev/null
     cmake --build "$build" --parallel "$(nproc)" >/dev/null
     echo "compare-catalogue: running the generator of $name ($source)"
     "$build/catalogue_generator" --include "$mingw/include" --libraries "$mingw/lib" --resource-dir "$resource_dir" \
         --system-dlls "$system_dlls" --second-include "$wine_include" --wine-source "$wine_source" \
-        --sdk-metadata "$sdk_metadata" --reviewed-values "$reviewed" "${old_list[@]}" --out "$out" --summary "$out/summary.txt" >/dev/null
+        --sdk-metadata "$sdk_metadata" --reviewed-values "$reviewed" "${extra_options[@]}" --out "$out" --summary "$out/summary.txt" >/dev/null
     # The times it took are the only figures that may differ between two runs.
     grep -v '^Time: ' "$out/summary.txt" | sed -E 's/(export lists in )[0-9.]+ s:/\1(time) s:/' >"$out/summary-without-times.txt"
 }

@@ -2,10 +2,12 @@
 # Makes the data files once per checkout, in a folder that every preset shares, and copies them
 # into one preset's application folder.
 #   shared-catalogue.sh SHARED_DIR MINGW_ROOT LLVM_ROOT CLANG_RESOURCE_DIR SYSTEM_DLLS_DIR WINE_INCLUDE_DIR
-#                       WINE_SOURCE_DIR SDK_METADATA_DIR APP_DIR SUMMARY_FILE DATA_FILE...
+#                       WINE_SOURCE_DIR SDK_METADATA_DIR CXX_INCLUDE_DIRS APP_DIR SUMMARY_FILE DATA_FILE...
+# CXX_INCLUDE_DIRS: the C++ standard library's folders (libstdc++), separated by ':', that the C++
+# units search first (may be empty).
 # The generator is built there too. It runs again only when a header, an import library, a DLL of
 # SYSTEM_DLLS_DIR, a header of WINE_INCLUDE_DIR, a C file or export list of WINE_SOURCE_DIR/dlls, a file
-# of SDK_METADATA_DIR (these four may be absent or empty), the reviewed list or the list of the
+# of SDK_METADATA_DIR, a file of CXX_INCLUDE_DIRS (these five may be absent or empty), the reviewed list or the list of the
 # previous header sets' catalogue among the generator's rules or the generator itself differs from its last run (names, sizes and times of
 # the files themselves, not of the links Debian's include folder is made of, so an older file put
 # in place counts as well). Presets built at the same time take turns.
@@ -19,9 +21,10 @@ system_dlls=$5
 wine_include=$6
 wine_source=$7
 sdk_metadata=$8
-app_dir=$9
-summary_copy=${10}
-shift 10
+cxx_include_dirs=$9
+app_dir=${10}
+summary_copy=${11}
+shift 11
 data_files=("$@")
 source_dir=$(cd "$(dirname "$0")/../data_pipeline/generator" && pwd)
 reviewed_values="$source_dir/rules/reviewed_values.txt"
@@ -49,6 +52,8 @@ generator="$generator_build/catalogue_generator"
 data="$shared/data"
 summary="$shared/catalogue_summary.txt"
 fingerprint_file="$data/.inputs"
+cxx_folders=()
+if [ -n "$cxx_include_dirs" ]; then IFS=: read -r -a cxx_folders <<<"$cxx_include_dirs"; fi
 fingerprint=$(
   {
     find -L "$mingw/include" -name '*.h' -printf '%p %s %T@\n'
@@ -63,6 +68,10 @@ fingerprint=$(
     fi
     if [ -d "$sdk_metadata" ]; then find -L "$sdk_metadata" -maxdepth 1 -type f -printf '%p %s %T@\n'; fi
     find "$reviewed_values" "$old_catalogue" -maxdepth 0 -printf '%p %s %T@\n'
+    echo "C++ standard library: $cxx_include_dirs"
+    for folder in "${cxx_folders[@]}"; do
+      if [ -d "$folder" ]; then find -L "$folder" -type f -printf '%p %s %T@\n'; fi
+    done
   } | LC_ALL=C sort | sha256sum
 )
 # describe_input FOLDER PROBE: the packages and versions of an input folder. One that tools/setup.sh
@@ -99,7 +108,8 @@ if [ ! -f "$fingerprint_file" ] || [ "$(cat "$fingerprint_file")" != "$fingerpri
   rm -f "$fingerprint_file"
   "$generator" --include "$mingw/include" --libraries "$mingw/lib" --resource-dir "$resource_dir" \
     --system-dlls "$system_dlls" --second-include "$wine_include" --wine-source "$wine_source" \
-    --sdk-metadata "$sdk_metadata" --reviewed-values "$reviewed_values" --old-catalogue "$old_catalogue" --out "$data" --summary "$summary.partial"
+    --sdk-metadata "$sdk_metadata" --reviewed-values "$reviewed_values" --old-catalogue "$old_catalogue" \
+    --cplusplus-include "$cxx_include_dirs" --out "$data" --summary "$summary.partial"
   # The summary names its inputs first.
   {
     echo "MinGW-w64 headers and import libraries: $(describe_input "$mingw" include/windows.h)"
@@ -116,6 +126,11 @@ if [ ! -f "$fingerprint_file" ] || [ "$(cat "$fingerprint_file")" != "$fingerpri
       echo "Windows SDK metadata: $sdk_metadata"
     fi
     echo "libclang's built-in headers: $(describe_input "$resource_dir" include/stddef.h)"
+    if [ -n "$cxx_include_dirs" ]; then
+      echo "C++ standard library (the C++ units): $(describe_input "${cxx_folders[0]}" new | sed 's/: [^:]*$//'): $cxx_include_dirs"
+    else
+      echo "C++ standard library (the C++ units): none"
+    fi
     cat "$summary.partial"
   } >"$summary"
   rm -f "$summary.partial"

@@ -403,13 +403,9 @@ CheckReport checkGroup(const GroupWork& work, const Compilation& compilation)
 
 constexpr const char* commonArguments[] = {"-w", "-ftrack-macro-expansion=0", "-fdiagnostics-plain-output"};
 
-// The compiler's own search folders, as it lists them, with the MinGW-w64 headers of the settings in
-// place of the folder of its own windows.h (first where none has it): -nostdinc and one -isystem a
-// folder, so that no header of the compiler's own set is reached, through #include_next neither.
-// Nothing where the settings name no such folder.
-std::vector<std::string> headerSetArguments(const CheckSettings& settings, const std::string& compiler, const char* language)
+// The folders the compiler searches for <...> in the language, as it lists them.
+std::vector<std::string> compilerSearchFolders(const CheckSettings& settings, const std::string& compiler, const char* language)
 {
-    if (settings.mingwIncludeDir.empty() || compiler.empty()) return {};
     const std::filesystem::path workFolder = std::filesystem::absolute(settings.workFolder);
     std::filesystem::create_directories(workFolder);
     const std::filesystem::path empty = workFolder / "empty_unit.h";
@@ -417,10 +413,8 @@ std::vector<std::string> headerSetArguments(const CheckSettings& settings, const
     const CompilerRun run =
         runProgram(compiler, {"-x", language, "-E", "-v", "-o", "/dev/null", empty.string()}, workFolder,
                    workFolder / (std::string("search_folders_") + language + ".log"));
-    const std::string mingw = std::filesystem::absolute(settings.mingwIncludeDir).lexically_normal().string();
     std::vector<std::string> folders;
     bool listing = false;
-    bool replaced = false;
     std::size_t start = 0;
     while (start < run.output.size()) {
         std::size_t end = run.output.find('\n', start);
@@ -429,17 +423,35 @@ std::vector<std::string> headerSetArguments(const CheckSettings& settings, const
         start = end + 1;
         if (line.rfind("#include <...> search starts here:", 0) == 0) listing = true;
         else if (line.rfind("End of search list.", 0) == 0) listing = false;
-        else if (listing && !line.empty() && line[0] == ' ') {
-            const std::string folder = line.substr(1);
-            if (!replaced && std::filesystem::is_regular_file(std::filesystem::path(folder) / "windows.h")) {
-                folders.push_back(mingw);
-                replaced = true;
-            } else {
-                folders.push_back(folder);
-            }
+        else if (listing && !line.empty() && line[0] == ' ') folders.push_back(line.substr(1));
+    }
+    return folders;
+}
+
+// The compiler's own search folders with the MinGW-w64 headers of the settings in place of the
+// folder of its own windows.h (first where none has it) and, for C++ with the settings' standard
+// library folders, those before its C list in place of its own C++ folders: -nostdinc and one
+// -isystem a folder, so that no header of the compiler's own set is reached, through #include_next
+// neither. Nothing (its own list) where the settings name neither.
+std::vector<std::string> headerSetArguments(const CheckSettings& settings, const std::string& compiler, const char* language)
+{
+    const bool ownLibrary = std::string(language) == "c++" && !settings.cplusplusIncludeDirs.empty();
+    if ((settings.mingwIncludeDir.empty() && !ownLibrary) || compiler.empty()) return {};
+    std::vector<std::string> folders;
+    if (ownLibrary) {
+        for (const std::string& folder : settings.cplusplusIncludeDirs) folders.push_back(std::filesystem::absolute(folder).string());
+    }
+    bool replaced = settings.mingwIncludeDir.empty();
+    const std::string mingw = replaced ? std::string() : std::filesystem::absolute(settings.mingwIncludeDir).lexically_normal().string();
+    for (const std::string& folder : compilerSearchFolders(settings, compiler, ownLibrary ? "c" : language)) {
+        if (!replaced && std::filesystem::is_regular_file(std::filesystem::path(folder) / "windows.h")) {
+            folders.push_back(mingw);
+            replaced = true;
+        } else {
+            folders.push_back(folder);
         }
     }
-    if (!replaced) folders.insert(folders.begin(), mingw);
+    if (!replaced) folders.insert(folders.begin() + (ownLibrary ? settings.cplusplusIncludeDirs.size() : 0), mingw);
     std::vector<std::string> arguments = {"-nostdinc"};
     for (const std::string& folder : folders) arguments.insert(arguments.end(), {"-isystem", folder});
     return arguments;

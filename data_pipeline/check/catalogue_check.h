@@ -19,6 +19,9 @@ struct CheckSettings {
     std::vector<std::string> includeFolders;  // searched before the compiler's own headers
     // The MinGW-w64 headers the catalogue describes, in place of the compiler's own (empty: those).
     std::string mingwIncludeDir;
+    // The C++ standard library's folders that the C++ units search first, in place of the C++
+    // compiler's own (empty: those), as the generator's C++ units were given them.
+    std::vector<std::string> cplusplusIncludeDirs;
     std::filesystem::path workFolder;       // units, listings and the precompiled windows.h
     unsigned jobs = 1;
     bool precompiledHeader = true;

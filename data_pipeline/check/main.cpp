@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <chrono>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "data_pipeline/check/catalogue_check.h"
 #include "data_pipeline/check/compiler_run.h"
@@ -21,7 +23,8 @@ constexpr const char* originsFileName = "catalogue_origins.txt";
 
 const char* const usage =
     "usage: catalogue_check --data FOLDER --work FOLDER [--origins FILE] [--compiler CC] [--cplusplus-compiler CXX]\n"
-    "                       [--mingw-include FOLDER] [--wine-include FOLDER] [--include FOLDER]... [--jobs N]\n"
+    "                       [--mingw-include FOLDER] [--cplusplus-include FOLDER[:FOLDER...]] [--wine-include FOLDER]\n"
+    "                       [--include FOLDER]... [--jobs N]\n"
     "                       [--no-precompiled-header]\n"
     "                       [--report FILE] [--unreached FILE]\n"
     "  --data     the folder with Constants.txt, Types.txt and catalogue_origins.txt\n"
@@ -29,11 +32,24 @@ const char* const usage =
     "  --compiler the C compiler of the 32-bit Windows build (default " VIEWER_CROSS_C_COMPILER ")\n"
     "  --cplusplus-compiler its C++ compiler, for the C++ layouts (default " VIEWER_CROSS_CXX_COMPILER ")\n"
     "  --mingw-include the MinGW-w64 headers the catalogue describes, searched in place of the compiler's own\n"
+    "  --cplusplus-include the C++ standard library's folders, searched first in the C++ units in place of the\n"
+    "             C++ compiler's own\n"
     "  --wine-include Wine's include folder (windows/, msvcrt/), for the entries taken from Wine's headers\n"
     "  --include  a folder searched before the compiler's own headers\n"
     "  --jobs     compilers run at once (default: the number of processors)\n"
     "  --report   also write the differences and the summary to this file\n"
     "  --unreached write every entry the check could not reach, with the reason, to this file\n";
+
+// The folders of a search path ("a:b"), empty parts left out.
+std::vector<std::string> searchPathFolders(const std::string& path)
+{
+    std::vector<std::string> folders;
+    std::istringstream parts(path);
+    for (std::string folder; std::getline(parts, folder, ':');) {
+        if (!folder.empty()) folders.push_back(folder);
+    }
+    return folders;
+}
 
 }  // namespace
 
@@ -57,6 +73,7 @@ int main(int argc, char** argv)
         else if (option == "--compiler" && hasValue) settings.compiler = argv[++i];
         else if (option == "--cplusplus-compiler" && hasValue) settings.cplusplusCompiler = argv[++i];
         else if (option == "--mingw-include" && hasValue) settings.mingwIncludeDir = argv[++i];
+        else if (option == "--cplusplus-include" && hasValue) settings.cplusplusIncludeDirs = searchPathFolders(argv[++i]);
         else if (option == "--wine-include" && hasValue) settings.wineIncludeDir = argv[++i];
         else if (option == "--include" && hasValue) settings.includeFolders.emplace_back(argv[++i]);
         else if (option == "--jobs" && hasValue) settings.jobs = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));

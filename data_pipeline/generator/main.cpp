@@ -19,6 +19,9 @@
 //   catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]
 //                       [--system-dlls DIR] [--second-include DIR] [--wine-source DIR]
 //                       [--sdk-metadata DIR] [--reviewed-values FILE] [--old-catalogue FILE]
+//                       [--cplusplus-include DIR[:DIR...]]
+//   --cplusplus-include: the C++ standard library's folders (the cross compiler's libstdc++) that
+//   the C++ units search first, as g++ does.
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +41,7 @@
 #include "data_pipeline/generator/sources/dll_exports.h"
 #include "data_pipeline/generator/ground/file_text.h"
 #include "data_pipeline/generator/ground/process_resources.h"
+#include "data_pipeline/generator/ground/text_fields.h"
 #include "data_pipeline/generator/more_functions/cplusplus_only_headers.h"
 #include "data_pipeline/generator/more_functions/cplusplus_units.h"
 #include "data_pipeline/generator/more_functions/export_list_functions.h"
@@ -95,6 +99,7 @@ struct Options {
     std::string sdkMetadataDir;
     std::string reviewedValuesFile;
     std::string oldCatalogueFile;  // the previous header sets' names lost and corrections (old_catalogue.txt)
+    std::vector<std::string> cplusplusIncludeDirs;
 };
 
 ExportIndex readExports(const std::string& librariesDir, int& libraryCount)
@@ -269,6 +274,11 @@ bool parseOptions(int argc, char** argv, Options& options)
         else if (key == "--sdk-metadata") options.sdkMetadataDir = value;
         else if (key == "--reviewed-values") options.reviewedValuesFile = value;
         else if (key == "--old-catalogue") options.oldCatalogueFile = value;
+        else if (key == "--cplusplus-include") {
+            for (const std::string& folder : splitFields(value, ':')) {
+                if (!folder.empty()) options.cplusplusIncludeDirs.push_back(folder);
+            }
+        }
         else return false;
     }
     return !options.includeDir.empty() && !options.librariesDir.empty() && !options.resourceDir.empty() && !options.outDir.empty();
@@ -282,7 +292,7 @@ int main(int argc, char** argv)
     if (!parseOptions(argc, argv, options)) {
         std::cerr << "usage: catalogue_generator --include DIR --libraries DIR --resource-dir DIR --out DIR [--summary FILE]"
                      " [--system-dlls DIR] [--second-include DIR] [--wine-source DIR] [--sdk-metadata DIR]"
-                     " [--reviewed-values FILE] [--old-catalogue FILE]\n";
+                     " [--reviewed-values FILE] [--old-catalogue FILE] [--cplusplus-include DIR[:DIR...]]\n";
         return 2;
     }
     StageTimes stageTimes;
@@ -292,6 +302,7 @@ int main(int argc, char** argv)
     std::future<SourceDefinitions> wineReading =
         std::async(std::launch::async, readWineDefinitions, options.wineSourceDir, std::ref(wineReport));
     ParseSettings settings{options.includeDir, options.resourceDir, ""};
+    settings.cplusplusIncludeDirs = options.cplusplusIncludeDirs;
     const WindowsVersion windowsVersion = newestWindowsVersion(settings);
     settings.definitions = unitDefinitions(windowsVersion);
     std::vector<DataLine> definitionLines;

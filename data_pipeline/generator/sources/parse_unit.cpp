@@ -82,9 +82,12 @@ std::vector<std::string> parserArguments(const ParseSettings& settings, const st
     std::vector<std::string> arguments = {
         "-x", settings.cplusplus ? "c++" : "c", settings.cplusplus ? "-std=gnu++17" : "-std=gnu11",
         "--target=i686-w64-mingw32", "-fms-extensions",
-        "-resource-dir", settings.resourceDir,
-        "-nostdinc", "-isystem", resourceInclude,
+        "-resource-dir", settings.resourceDir, "-nostdinc",
     };
+    if (settings.cplusplus) {
+        for (const std::string& folder : settings.cplusplusIncludeDirs) arguments.insert(arguments.end(), {"-isystem", folder});
+    }
+    arguments.insert(arguments.end(), {"-isystem", resourceInclude});
     if (!settings.runtimeIncludeDir.empty()) arguments.insert(arguments.end(), {"-isystem", settings.runtimeIncludeDir});
     arguments.insert(arguments.end(), {"-isystem", settings.includeDir});
     for (const std::string& folder : settings.moreIncludeDirs) arguments.insert(arguments.end(), {"-isystem", folder});

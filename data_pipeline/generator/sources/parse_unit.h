@@ -28,6 +28,9 @@ struct ParseSettings {
     // A C runtime's headers, searched before includeDir (Wine's msvcrt); empty: the compiler's own.
     std::string runtimeIncludeDir = {};
     bool cplusplus = false;  // read as C++ (as MinGW-w64's g++ does by default) instead of C
+    // The C++ standard library's headers (the cross compiler's libstdc++ folders), searched first in
+    // a C++ unit, as g++ searches them; empty: a C++ unit has none (<new>, <typeinfo> not found).
+    std::vector<std::string> cplusplusIncludeDirs = {};
     std::vector<UnitDefinition> definitions = {};
     // The header a unit begins with (baseHeader); empty: none, the unit's headers alone. Errors in
     // its files are not held against the headers after it.

@@ -34,9 +34,18 @@ bool inDriverKitUnit(const UnitJob& job)
 namespace {
 
 // The driver kit's units: a kernel-mode header is read alone (the kit's own base headers), else
-// after the kit's base header, with the kit's folder searched as its headers expect (<ntddk.h>).
-constexpr const char* kernelBases[] = {"", "ddk/ntddk.h"};
+// after ntdef.h (the base of the miniport drivers' headers, miniport.h and video.h, which give
+// themselves what ntddk.h would: INTERFACE_TYPE), else after the kit's base header; the kit's
+// folder is searched as its headers expect (<ntddk.h>). The last base is tried for every header
+// that still fails, the others for the kit's own.
+constexpr const char* kernelBases[] = {"", "ntdef.h", "ddk/ntddk.h"};
+constexpr const char* kernelBase = "ddk/ntddk.h";
 constexpr const char* driverKitIncludeFolder = "ddk";
+// A kernel-mode header that lacks one of the user-mode basic types (DWORD, BYTE, UINT) is read after
+// windef.h, as the kit's own portcls.h includes it beside ntddk.h.
+constexpr const char* userModeTypesHeader = "windef.h";
+constexpr const char* userModeTypeFiles[] = {"minwindef.h", "windef.h"};
+constexpr const char* unknownTypeError = "unknown type name '...'";
 
 ParseSettings settingsOfUnit(const ParseSettings& settings, const UnitJob& job)
 {
@@ -142,18 +151,59 @@ void keepFunctionsOf(const UnitJob& earlier, UnitJob& job)
     for (const auto& [name, candidate] : earlier.functions) job.functions.emplace(name, candidate);
 }
 
+// A header that fails and asks whether another one came before it (#ifdef of its guard), where
+// its first error leads to no header, is tried after that one (ksproxy.h's GUIDs of ks.h).
+struct GuardedPrerequisite {
+    const char* guard;
+    const char* header;
+};
+constexpr GuardedPrerequisite prerequisitesOfFailingHeaders[] = {
+    {"_KS_", "ks.h"},  // ksproxy.h
+};
+
+std::string guardedPrerequisiteOfFailing(const std::string& includeDir, const std::string& header)
+{
+    const std::string text = fileText(std::filesystem::path(includeDir) / header);
+    for (const GuardedPrerequisite& guarded : prerequisitesOfFailingHeaders) {
+        const std::string asks = "#ifdef " + std::string(guarded.guard);
+        if (header != guarded.header && text.find(asks + "\n") != std::string::npos) return guarded.header;
+    }
+    return {};
+}
+
+// In a unit of the driver kit: the prerequisite that gives what the first error lacks. A name the
+// kit's own clean units declare comes from them; a user-mode basic type that windows.h declares,
+// from windef.h; none otherwise (0).
+std::size_t kernelPrerequisite(const std::vector<UnitJob>& jobs, const std::map<std::string, std::size_t>& jobOfHeader,
+                               const std::map<std::string, std::size_t>& kernelDeclaring, const std::string& name)
+{
+    if (const auto kernel = kernelDeclaring.find(name); kernel != kernelDeclaring.end()) return kernel->second;
+    const auto inBase = jobs.front().declared.find(name);
+    const auto windef = jobOfHeader.find(userModeTypesHeader);
+    if (inBase == jobs.front().declared.end() || windef == jobOfHeader.end()) return 0;
+    const bool basicType = std::find(std::begin(userModeTypeFiles), std::end(userModeTypeFiles), inBase->second) !=
+                           std::end(userModeTypeFiles);
+    return basicType ? windef->second : 0;
+}
+
 // A header that does not parse after windows.h is tried again after the clean header that its
 // first error names, or that declares the name its first error quotes (with that header's own
 // prerequisites), for a few rounds while each round finds a new one. driverKitUnits: the same for
-// the headers in units of the driver kit, on their base, keeping the functions they gave before.
+// the headers in units of the driver kit, on their base (or that of a prerequisite read in a unit
+// of the kit on a base of its own: video.h after miniport.h), keeping the functions they gave before.
 void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs, const RecordNames& baseNames,
                        bool driverKitUnits = false)
 {
     constexpr int rounds = 4;
     std::map<std::string, std::size_t> declaringJob;
+    std::map<std::string, std::size_t> kernelDeclaring;  // of the clean units of the driver kit
     std::map<std::string, std::size_t> jobOfHeader;
     for (std::size_t i = 1; i < jobs.size(); ++i) jobOfHeader.emplace(jobs[i].header, i);
     for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i = 1; driverKitUnits && i < jobs.size(); ++i) {
+            if (!jobs[i].clean || !inDriverKitUnit(jobs[i])) continue;
+            for (const auto& [name, file] : jobs[i].declared) kernelDeclaring.emplace(name, i);
+        }
         // The header a name is written in before one that merely includes it, and the newer SDK
         // generation before an older one.
         for (const auto& [writtenThere, older] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, false},
@@ -172,19 +222,24 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
         std::vector<std::size_t> retried;
         for (std::size_t i = 1; i < jobs.size(); ++i) {
             const UnitJob& job = jobs[i];
-            if (job.clean || (driverKitUnits ? !inDriverKitUnit(job) : isDriverKitHeader(job.header))) continue;
+            if (job.clean || (driverKitUnits && !inDriverKitUnit(job))) continue;
             const MissingDeclaration& missing = job.missing;
             std::size_t helper = 0;
             if (!missing.header.empty() && jobOfHeader.count(missing.header)) helper = jobOfHeader.at(missing.header);
+            if (!helper && driverKitUnits) helper = kernelPrerequisite(jobs, jobOfHeader, kernelDeclaring, missing.name);
             // A name that windows.h declares or defines is not what the header lacks (the error is about another one).
             const bool inBase = inBaseUnit(jobs.front(), missing.name);
             if (!helper && !inBase && declaringJob.count(missing.name)) helper = declaringJob.at(missing.name);
+            if (!helper && !driverKitUnits) {
+                const auto guarded = jobOfHeader.find(guardedPrerequisiteOfFailing(settings.includeDir, job.header));
+                if (guarded != jobOfHeader.end()) helper = guarded->second;
+            }
             if (!helper || helper == i || !jobs[helper].clean) continue;
             const UnitJob& prerequisite = jobs[helper];
             if (std::find(job.prerequisites.begin(), job.prerequisites.end(), prerequisite.header) != job.prerequisites.end()) continue;
             UnitJob retry;
             retry.header = job.header;
-            retry.base = job.base;
+            retry.base = inDriverKitUnit(prerequisite) && !prerequisite.base.empty() ? prerequisite.base : job.base;
             retry.prerequisites = prerequisite.prerequisites;
             retry.prerequisites.push_back(prerequisite.header);
             for (const std::string& earlier : job.prerequisites) {
@@ -207,7 +262,9 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
 
 // A header that no prerequisite lets parse after windows.h but that parses in a unit of the driver
 // kit is a kernel-mode one, read there for its functions; one of the kit's own folder stays in the
-// kit's unit even with errors (what it lacks is looked for there), with the functions it gave.
+// kit's unit even with errors (what it lacks is looked for there), with the functions it gave, and
+// so does one whose first error after windows.h is an unknown type that only the kit's clean units
+// declare (kcom.h's PDEVICE_OBJECT).
 void readKernelModeHeaders(const ParseSettings& settings, std::vector<UnitJob>& jobs, const RecordNames& baseNames)
 {
     std::vector<std::size_t> failing;
@@ -215,12 +272,17 @@ void readKernelModeHeaders(const ParseSettings& settings, std::vector<UnitJob>& 
         if (!jobs[i].clean) failing.push_back(i);
     }
     for (const char* base : kernelBases) {
-        const bool alone = std::string(base).empty();
         std::vector<UnitJob> tries;
         std::vector<std::size_t> tried;
+        const bool kitHeadersOnly = std::string(base) != kernelBase;
+        std::set<std::string> kernelNames;  // what the kit's clean units declare
+        for (std::size_t i = 1; !kitHeadersOnly && i < jobs.size(); ++i) {
+            if (!jobs[i].clean || !inDriverKitUnit(jobs[i])) continue;
+            for (const auto& [name, file] : jobs[i].declared) kernelNames.insert(name);
+        }
         for (const std::size_t i : failing) {
-            // Alone only the kit's own headers, which include what they need.
-            if (jobs[i].clean || (alone && !isDriverKitHeader(jobs[i].header))) continue;
+            // Alone (and after ntdef.h) only the kit's own headers, which include what they need.
+            if (jobs[i].clean || (kitHeadersOnly && !isDriverKitHeader(jobs[i].header))) continue;
             UnitJob kernel;
             kernel.header = jobs[i].header;
             kernel.base = base;
@@ -230,7 +292,9 @@ void readKernelModeHeaders(const ParseSettings& settings, std::vector<UnitJob>& 
         runInParallel(tries.size(), [&](std::size_t t) { runUnit(settings, tries[t], baseNames); });
         for (std::size_t t = 0; t < tries.size(); ++t) {
             UnitJob& job = jobs[tried[t]];
-            if (!tries[t].clean && (alone || !isDriverKitHeader(job.header))) continue;
+            const bool kernelType = job.error == unknownTypeError && kernelNames.count(job.missing.name);
+            const bool kernelMode = !kitHeadersOnly && (isDriverKitHeader(job.header) || kernelType);
+            if (!tries[t].clean && !kernelMode) continue;
             keepFunctionsOf(job, tries[t]);
             job = std::move(tries[t]);
         }
@@ -251,14 +315,16 @@ constexpr RejectedHeader rejectedByCrossCompiler[] = {
 constexpr const char* cplusplusRejectedText = "C++ only, and g++ rejects it: ";
 
 // A header that does not parse as C after windows.h, nor in the driver kit's unit, is read as C++
-// where that parses (with the prerequisites found for it), keeping the functions it gave.
+// where that parses (with the prerequisites found for it), keeping the functions it gave; one of
+// the kit's folder too (usbprotocoldefs.h's unions nest a struct of the same tag each, which only
+// C++ scopes to its union), and it still gives functions only.
 void readCplusplusOnlyHeaders(const ParseSettings& settings, const ParseSettings& cplusplusSettings, std::vector<UnitJob>& jobs,
                               const RecordNames& baseNames)
 {
     std::vector<UnitJob> tries;
     std::vector<std::size_t> tried;
     for (std::size_t i = 1; i < jobs.size(); ++i) {
-        if (jobs[i].clean || isDriverKitHeader(jobs[i].header) || inDriverKitUnit(jobs[i])) continue;
+        if (jobs[i].clean) continue;
         const auto rejected = std::find_if(std::begin(rejectedByCrossCompiler), std::end(rejectedByCrossCompiler),
                                            [&](const RejectedHeader& r) { return jobs[i].header == r.header; });
         if (rejected != std::end(rejectedByCrossCompiler)) {
@@ -268,11 +334,13 @@ void readCplusplusOnlyHeaders(const ParseSettings& settings, const ParseSettings
         // With the prerequisites found for its C unit, and, where it had some, without them as well:
         // what C lacked C++ may not, and a prerequisite may include again what the header includes
         // (wsdclient.h after wsdhost.h: wsdtypes.h, which has no guard, twice).
+        // A kit unit's prerequisites follow the kit's base, not windows.h: it is tried without them.
+        const bool ownPrerequisites = !inDriverKitUnit(jobs[i]) && !jobs[i].prerequisites.empty();
         for (const bool withPrerequisites : {true, false}) {
-            if (!withPrerequisites && jobs[i].prerequisites.empty()) continue;
+            if (!withPrerequisites && !ownPrerequisites) continue;
             UnitJob cplusplus;
             cplusplus.header = jobs[i].header;
-            if (withPrerequisites) cplusplus.prerequisites = jobs[i].prerequisites;
+            if (withPrerequisites && ownPrerequisites) cplusplus.prerequisites = jobs[i].prerequisites;
             cplusplus.cplusplus = true;
             tries.push_back(std::move(cplusplus));
             tried.push_back(i);
@@ -331,7 +399,7 @@ void findIncludingHeaders(std::vector<UnitJob>& jobs)
         if (job.clean) continue;
         const std::string named = missingDeclaration(job.errorText).header;
         for (const UnitJob& other : jobs) {
-            if (!other.clean || inDriverKitUnit(other) || other.cplusplus || !other.included.count(job.header)) continue;
+            if (!other.clean || inDriverKitUnit(other) || !other.included.count(job.header)) continue;
             if (job.readThrough.empty() || other.header == named) job.readThrough = other.header;
         }
     }
@@ -339,10 +407,6 @@ void findIncludingHeaders(std::vector<UnitJob>& jobs)
 
 // A header that asks whether another one came before it (#ifdef of the guard that header or one it
 // includes defines) is read after that one, as a program that uses that part of it includes them.
-struct GuardedPrerequisite {
-    const char* guard;
-    const char* header;
-};
 constexpr GuardedPrerequisite guardedPrerequisites[] = {
     {"_WINSOCK2API_", "winsock2.h"},  // winhttp.h, mstcpip.h
     {"_WS2DEF_", "winsock2.h"},       // windns.h's server status
@@ -431,8 +495,8 @@ std::string otherUnitsSummary(const std::vector<UnitJob>& jobs)
         if (!job.readThrough.empty()) through.push_back(job.header + " (" + job.readThrough + ")");
     }
     std::ostringstream out;
-    out << "Kernel-mode headers, which parse only in a unit of the driver kit (alone, else after its base header, its folder "
-           "searched too), and give functions only: " << kernel.size() << ":";
+    out << "Kernel-mode headers, which parse only in a unit of the driver kit (alone, else after ntdef.h for the miniport "
+           "drivers' headers, else after its base header, its folder searched too), and give functions only: " << kernel.size() << ":";
     for (const std::string& header : kernel) out << " " << header;
     out << "\nHeaders read through a header whose clean unit includes them (as they must be included): " << through.size() << ":";
     for (const std::string& header : through) out << " " << header;

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 // define differently, a pack left open by one header, a name defined twice in one header, a
 // header that needs another before it, an older and a newer header of one API, and enumerators
 // of every kind of enum beside macros of the same names; a driver kit whose base cannot follow
-// windows.h, and a header only C++ can read.
+// windows.h, with a miniport family on a base of its own, and headers only C++ can read, one with
+// the C++ standard library, one only through another.
 class HeaderUnits : public ::testing::Test {
 protected:
     void SetUp() override
@@ -29,7 +30,8 @@ protected:
         fs::create_directories(folder);
         write("windows.h", "#define WIN_BASE 0x20\n#define SHARED_VALUE 5\ntypedef unsigned long DWORD;\n"
                            "enum { BASE_KIND = 0x7 };\n#ifdef SECURITY_WIN32\ntypedef int SECURE_BASE_T;\n#endif\n"
-                           "#define BASE_WINVER _WIN32_WINNT\n");
+                           "#define BASE_WINVER _WIN32_WINNT\n#include <windef.h>\ntypedef struct IUnknown IUnknown;\n");
+        write("windef.h", "#pragma once\ntypedef unsigned char BYTE;\n");
         write("alpha.h", "#define XOBJ_MIN 0x80010000\n#define XOBJ_BASE XOBJ_MIN\n#define ALPHA_FIRST (XOBJ_BASE + 0x1)\n"
                          "#define TWICE 1\n#undef TWICE\n#define TWICE 2\n#define GONE 7\n#undef GONE\n"
                          "#define SHARED_VALUE 9\n#define FROM_WINDOWS (~WIN_BASE)\n#define GUID_LIST 0x1464EDA5L, 0x6A8F, 0x96\n"
@@ -85,16 +87,45 @@ protected:
         // The kit's base redefines a type of windows.h; its headers include each other by their
         // names in the kit's folder, or need its base first.
         fs::create_directories(folder / "ddk");
-        write("ddk/ntddk.h", "#pragma once\ntypedef int DWORD;\ntypedef struct _KOBJ { int k; } KOBJ, *PKOBJ;\n");
+        write("ddk/ntddk.h", "#pragma once\ntypedef int DWORD;\ntypedef struct _KOBJ { int k; } KOBJ, *PKOBJ;\n"
+                             "typedef enum _INTERFACE_TYPE { Isa } INTERFACE_TYPE;\n");
         write("ddk/kit.h", "#include <ntddk.h>\nvoid __stdcall KitCall(PKOBJ object);\n#define KIT_VALUE 3\n");
         write("ddk/after.h", "void __stdcall AfterCall(PKOBJ object, DWORD flags);\n");
         write("kernelmode.h", "void __stdcall KernelCall(PKOBJ object);\ntypedef struct { PKOBJ o; } KERNEL_INFO;\n");
+        // The miniport family builds on ntdef.h and gives itself what ntddk.h would; a kit header
+        // that needs a user-mode type; one that needs an interface of the kit's own header.
+        write("ntdef.h", "#pragma once\ntypedef int DWORD;\ntypedef unsigned long ULONG;\n");
+        write("ddk/miniport.h", "#pragma once\ntypedef enum _INTERFACE_TYPE { Isa } INTERFACE_TYPE;\n"
+                                "typedef struct { ULONG port; INTERFACE_TYPE bus; } EMULATOR_ENTRY, *PEMULATOR_ENTRY;\n"
+                                "void __stdcall MiniportCall(PEMULATOR_ENTRY entry);\n");
+        write("ddk/video.h", "void __stdcall VideoCall(PEMULATOR_ENTRY entry, ULONG flags);\n");
+        write("ddk/usermode.h", "void __stdcall UserModeCall(PKOBJ object, BYTE flags);\n");
+        write("ddk/punknown.h", "#include <ntddk.h>\ntypedef struct IUnknown { int references; } IUnknown;\n");
+        write("kcomlike.h", "void __stdcall ComCall(PKOBJ object, IUnknown *unknown);\n");
+        // A header of the kit's folder whose unions nest structs of one tag, which only C++ scopes.
+        write("ddk/nested.h", "typedef union { unsigned char Byte; struct Bits { unsigned char low : 4; } Bits; } FIRST_BITS;\n"
+                              "typedef union { unsigned char Byte; struct Bits { unsigned char high : 4; } Bits; } SECOND_BITS;\n"
+                              "void __stdcall NestedCall(FIRST_BITS *bits);\n#define NESTED_VALUE 3\n");
+        // A header of the kit's folder that is a user-mode one.
+        write("ddk/userspi.h", "typedef struct { NEEDED_T n; } USER_SPI;\nvoid __stdcall SpiCall(USER_SPI *spi);\n");
+        // A header whose other branch fails unless ks.h came first.
+        write("ks.h", "#ifndef _KS_\n#define _KS_\n#define KS_VALUE 8\n#endif\n");
+        write("ksuser.h", "#define TAKE_FIRST(a, b) a\n#ifdef _KS_\n#define KSUSER_VALUE 1\n#else\n"
+                          "int taken = TAKE_FIRST(STATIC_KS_ID);\n#endif\n");
         write("cxxonly.h", "#ifndef __cplusplus\n#error This header requires C++\n#endif\n#define CXX_VALUE 0x21\n"
                            "struct CXX_POINT { int x; int y; };\nnamespace inner { enum { NAMESPACED_KIND = 4 }; }\n"
                            "struct CXX_HOLDER { enum { CLASS_KIND = 5 } kind; };\nenum { CXX_KIND = 6 };\n"
                            "enum class SCOPED_KINDS { SCOPED_VALUE = 7 };\n#define SHARED_VALUE 11\n");
+        constexpr const char* requiresCplusplus = "#ifndef __cplusplus\n#error This header requires C++\n#endif\n";
+        write("needsnew.h", requiresCplusplus + std::string("#include <new>\n#define NEEDS_NEW_VALUE 0x31\n"));
+        fs::create_directories(folder / "cxxlib");
+        write("cxxlib/new", "#pragma once\nnamespace std { struct nothrow_t { }; }\n");
+        write("cxxhost.h", requiresCplusplus + std::string("typedef int HOST_ONLY_T;\n#include \"cxxpart.h\"\n"));
+        write("cxxpart.h", requiresCplusplus + std::string("namespace part { inline HOST_ONLY_T one() { return 1; } }\n"
+                                                       "#define CXXPART_VALUE 0x41\n"));
 
         ParseSettings settings{folder.string(), VIEWER_CLANG_RESOURCE_DIR, ""};
+        settings.cplusplusIncludeDirs = {(folder / "cxxlib").string()};
         settings.definitions = unitDefinitions(newestWindowsVersion(settings));
         headers = topLevelHeaders(folder.string());
         jobs = runUnits(settings, headers, (folder / "windows.pch").string());
@@ -380,9 +411,74 @@ TEST_F(HeaderUnits, KernelModeHeadersAreReadInUnitsOfTheDriverKitForTheirFunctio
     EXPECT_EQ(value("KIT_VALUE"), "(none)");
     EXPECT_FALSE(types.count("KERNEL_INFO"));
     EXPECT_FALSE(types.count("KOBJ"));
-    EXPECT_NE(otherUnitsSummary(jobs).find(": 4: kernelmode.h (after ddk/ntddk.h) ddk/after.h (after ddk/ntddk.h) ddk/kit.h ddk/ntddk.h\n"),
+    EXPECT_NE(otherUnitsSummary(jobs).find(": 10: kcomlike.h (after ddk/ntddk.h) kernelmode.h (after ddk/ntddk.h) ntdef.h (after ddk/ntddk.h) "
+                                           "ddk/after.h (after ddk/ntddk.h) ddk/kit.h ddk/miniport.h (after ntdef.h) ddk/ntddk.h "
+                                           "ddk/punknown.h ddk/usermode.h (after ddk/ntddk.h) ddk/video.h (after ntdef.h)\n"),
               std::string::npos)
         << otherUnitsSummary(jobs);
+}
+
+TEST_F(HeaderUnits, AKernelModeHeaderGetsWhatItLacksFromItsFamilysBaseTheKitsOwnHeadersAndWindef)
+{
+    struct Case {
+        const char* header;
+        const char* base;
+        std::vector<std::string> prerequisites;
+        const char* function;
+    };
+    const Case cases[] = {
+        {"ddk/miniport.h", "ntdef.h", {}, "MiniportCall"},              // not after ntddk.h: INTERFACE_TYPE again
+        {"ddk/video.h", "ntdef.h", {"ddk/miniport.h"}, "VideoCall"},    // on the base of its prerequisite
+        {"ddk/usermode.h", "ddk/ntddk.h", {"windef.h"}, "UserModeCall"},  // BYTE: a user-mode type of windows.h
+        // A top-level header whose error after windows.h is a kit's type; IUnknown from the kit's own header.
+        {"kcomlike.h", "ddk/ntddk.h", {"ddk/punknown.h"}, "ComCall"},
+    };
+    for (const Case& c : cases) {
+        const UnitJob& kernel = job(c.header);
+        EXPECT_TRUE(kernel.clean) << c.header << ": " << kernel.errorText;
+        EXPECT_EQ(kernel.base, c.base) << c.header;
+        EXPECT_EQ(kernel.prerequisites, c.prerequisites) << c.header;
+        EXPECT_TRUE(kernel.functions.count(c.function)) << c.header;
+        EXPECT_FALSE(topLevel.count(c.header)) << c.header;
+    }
+    // A user-mode header of the kit's folder is read after windows.h with what it lacks.
+    const UnitJob& user = job("ddk/userspi.h");
+    EXPECT_TRUE(user.clean) << user.errorText;
+    EXPECT_FALSE(inDriverKitUnit(user));
+    EXPECT_EQ(user.prerequisites, std::vector<std::string>{"provider.h"});
+    EXPECT_TRUE(user.functions.count("SpiCall"));
+    // One only C++ reads is read as C++, and gives its functions only.
+    const UnitJob& nested = job("ddk/nested.h");
+    EXPECT_TRUE(nested.clean) << nested.errorText;
+    EXPECT_TRUE(nested.cplusplus);
+    EXPECT_TRUE(nested.functions.count("NestedCall"));
+    EXPECT_FALSE(types.count("FIRST_BITS"));
+    EXPECT_EQ(value("NESTED_VALUE"), "(none)");
+}
+
+TEST_F(HeaderUnits, AFailingHeaderThatAsksForKsIsReadAfterIt)
+{
+    const UnitJob& user = job("ksuser.h");
+    EXPECT_TRUE(user.clean) << user.errorText;
+    EXPECT_EQ(user.prerequisites, std::vector<std::string>{"ks.h"});
+    EXPECT_EQ(value("KSUSER_VALUE"), "1");
+    // One that parses without it is read without it.
+    EXPECT_TRUE(job("ddk/kit.h").prerequisites.empty());
+}
+
+TEST_F(HeaderUnits, CplusplusUnitsSearchTheStandardLibraryAndAHeaderOnlyCplusplusReadsThroughAnotherIsReadThroughIt)
+{
+    const UnitJob& library = job("needsnew.h");
+    EXPECT_TRUE(library.clean) << library.errorText;
+    EXPECT_TRUE(library.cplusplus);
+    EXPECT_EQ(value("NEEDS_NEW_VALUE"), "&H31");
+    EXPECT_EQ(constantByName.at("NEEDS_NEW_VALUE").source, EntrySource::MinGWCplusplus);
+
+    EXPECT_FALSE(job("cxxpart.h").clean);
+    EXPECT_EQ(job("cxxpart.h").readThrough, "cxxhost.h");
+    EXPECT_EQ(value("CXXPART_VALUE"), "&H41");
+    EXPECT_EQ(origin("CXXPART_VALUE"), "cxxhost.h");
+    EXPECT_NE(otherUnitsSummary(jobs).find("cxxpart.h (cxxhost.h)"), std::string::npos) << otherUnitsSummary(jobs);
 }
 
 TEST_F(HeaderUnits, AHeaderOnlyCplusplusCanReadGivesTheConstantsAndTypesNoCUnitDefinesAsEntriesOfCplusplus)
