@@ -432,6 +432,23 @@ TEST(CatalogueData, HeadersReadAfterWhatTheirFirstErrorLacksOrWithWhatAProgramDe
     EXPECT_EQ(lineOfName(Category::Const, guid), guid);
 }
 
+// What the headers that needed a prerequisite or the C++ standard library give: ksproxy.h after
+// ks.h (its pipes' structures, interfaces and enumerators, spelled as the header writes them),
+// comdef.h with libstdc++'s <new> (its C++ structures), and the functions of Wine's wdm.h, read
+// after windows.h with its prerequisites.
+TEST(CatalogueData, HeadersReadWithTheirPrerequisitesOrTheStandardLibrary)
+{
+    for (const std::string line : {"PIPE_DIMENSIONS|AllocatorPin.KS_COMPRESSION,MaxExpansionPin.KS_COMPRESSION,EndPin.KS_COMPRESSION",
+                                   "IKsTopology|lpVtbl.l", "Font|pad_0(0 TO 3).b"}) {
+        EXPECT_EQ(lineOfName(Category::Types, line), line);
+    }
+    for (const std::string line : {"PipeFactor_Align|&H200", "AllocatorStrategy_MinimizeFrameSize|&H2"}) {
+        EXPECT_EQ(lineOfName(Category::Const, line), line);
+    }
+    const std::string query = "ZwQuerySystemInformation|ntdll,,class.l,info.l,size.l,ret_size.l";
+    EXPECT_EQ(lineOfName(Category::Api, query), query);
+}
+
 // A structure that ends in an array of unspecified size shows its first element, as one declared
 // with ANYSIZE_ARRAY does; one that begins in the tail padding keeps C's size.
 TEST(CatalogueData, AnArrayOfUnspecifiedSizeIsOneElement)
