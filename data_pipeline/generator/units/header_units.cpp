@@ -188,7 +188,8 @@ std::size_t kernelPrerequisite(const std::vector<UnitJob>& jobs, const std::map<
 
 // A header that does not parse after windows.h is tried again after the clean header that its
 // first error names, or that declares the name its first error quotes (with that header's own
-// prerequisites), for a few rounds while each round finds a new one. driverKitUnits: the same for
+// prerequisites), for a few rounds while each round finds a new one; a header of the kit's folder
+// too, since some are user-mode ones (ws2san.h after ws2spi.h). driverKitUnits: the same for
 // the headers in units of the driver kit, on their base (or that of a prerequisite read in a unit
 // of the kit on a base of its own: video.h after miniport.h), keeping the functions they gave before.
 void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs, const RecordNames& baseNames,
