@@ -412,7 +412,7 @@ std::vector<std::string> compilerSearchFolders(const CheckSettings& settings, co
     writeWholeFile(empty, "");
     const CompilerRun run =
         runProgram(compiler, {"-x", language, "-E", "-v", "-o", "/dev/null", empty.string()}, workFolder,
-                   workFolder / (std::string("search_folders_") + language + ".log"));
+                   workFolder / ("search_folders_" + std::filesystem::path(compiler).filename().string() + "_" + language + ".log"));
     std::vector<std::string> folders;
     bool listing = false;
     std::size_t start = 0;

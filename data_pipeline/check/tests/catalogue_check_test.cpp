@@ -525,6 +525,40 @@ TEST(HeaderSetCheck, TheCataloguesMingwHeadersInPlaceOfTheCompilersOwn)
     EXPECT_EQ(lines[2], "WM_USER|windows.h|catalogue: 7|compiler: &H400 (1024)");
 }
 
+// The C++ units search the standard library's folders the settings name first, in place of the
+// C++ compiler's own (the generator's C++ units were given the same), and the MinGW-w64 headers
+// in place of its windows.h's folder.
+TEST(HeaderSetCheck, TheStandardLibraryFoldersGivenInPlaceOfTheCplusplusCompilersOwn)
+{
+    if (std::string(VIEWER_CROSS_CXX_COMPILER).empty()) GTEST_SKIP() << "no cross C++ compiler to hold the fixture against";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("catalogue_check_cxx_library_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    for (const char* part : {"include", "library"}) std::filesystem::create_directories(folder / part);
+    writeWholeFile(folder / "library" / "new", "#define FIXTURE_LIBRARY_VALUE 0x31\n");
+    writeWholeFile(folder / "include" / "windows.h", "#define WM_USER 7\n");
+    writeWholeFile(folder / "include" / "needsnew.h", "#include <new>\n#define NEEDS_NEW_VALUE FIXTURE_LIBRARY_VALUE\n");
+    const CatalogueInputs inputs = readCatalogueInputs("NEEDS_NEW_VALUE|&H31\r\n", "", "const|NEEDS_NEW_VALUE|needsnew.h|c++\n");
+    CheckSettings settings;
+    settings.compiler = VIEWER_CROSS_C_COMPILER;
+    settings.cplusplusCompiler = VIEWER_CROSS_CXX_COMPILER;
+    settings.mingwIncludeDir = (folder / "include").string();
+    settings.cplusplusIncludeDirs = {(folder / "library").string()};
+    settings.workFolder = folder / "work";
+    settings.jobs = 2;
+    const CheckReport withLibrary = checkCatalogue(inputs, settings);
+    settings.cplusplusIncludeDirs.clear();
+    settings.workFolder = folder / "work_own";
+    const CheckReport withOwn = checkCatalogue(inputs, settings);
+    std::filesystem::remove_all(folder);
+
+    EXPECT_TRUE(withLibrary.differences.empty()) << differenceLine(withLibrary.differences.front());
+    EXPECT_EQ(withLibrary.numbersChecked, 1u);
+    EXPECT_EQ(withLibrary.cplusplusProven, 1u);
+    // The compiler's own <new> defines no FIXTURE_LIBRARY_VALUE.
+    EXPECT_EQ(withOwn.cplusplusProven, 0u);
+}
+
 TEST(CatalogueInputs, TheOriginsNameTheSourceOfAnEntry)
 {
     const CatalogueInputs inputs = readCatalogueInputs(
