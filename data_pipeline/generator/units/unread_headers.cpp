@@ -18,6 +18,13 @@ constexpr const char* notC = "MinGW-w64's fault: not C (nor C++)";
 constexpr const char* obsolete = "obsolete: the headers of today read it only for an older Windows or API";
 constexpr const char* missingFile = "needs a file the set lacks";
 constexpr const char* otherCompiler = "another compiler's or platform's header";
+constexpr const char* letterCase =
+    "MinGW-w64's fault: it includes a header by a name whose letter case differs from the file's, which only a file "
+    "system that ignores case finds";
+constexpr const char* userTypeInKernel =
+    "MinGW-w64's fault: a kernel-mode header needs a user-mode type that no header of the driver kit gives";
+constexpr const char* onAtl = "TAPI's media service provider classes on ATL (CComPtr, CComObjectRootEx, ATL_NO_VTABLE): "
+                              "mspbase.h includes atlbase.h, which the set lacks";
 
 const std::vector<UnreadHeader> reviewed = {
     {"clusapi.h", laterPartAgain, "CLUSTER_RESOURCE_STATE at lines 227 and 1097, also in C++; after msclus.h, whose "
@@ -67,6 +74,38 @@ const std::vector<UnreadHeader> reviewed = {
     {"sql_1.h", missingFile, "C++; CGenLexer and CGenLexSource of genlex.h, which the set lacks"},
     {"varargs.h", otherCompiler, "GCC's: #error \"GCC no longer implements <varargs.h>\" (use stdarg.h)"},
     {"_cygwin.h", otherCompiler, "Cygwin's: #error \"Only Cygwin target is supported!\""},
+    {"mspbase.h", missingFile, "atlbase.h (ATL), which neither MinGW-w64 12 nor Wine 10 has (Wine's atlbase.h is atl.dll's "
+                               "C functions, without ATL's templates)"},
+    {"mspaddr.h", missingFile, onAtl},
+    {"mspcall.h", missingFile, onAtl},
+    {"mspcoll.h", missingFile, onAtl},
+    {"mspstrm.h", missingFile, onAtl},
+    {"mspterm.h", missingFile, onAtl},
+    {"mspthrd.h", missingFile, onAtl},
+    {"msptrmar.h", missingFile, onAtl},
+    {"msptrmvc.h", missingFile, onAtl},
+    {"wmiatlprov.h", missingFile, "C++ on ATL (ATL_NO_VTABLE, CComObjectRootEx) of atlbase.h, which the set lacks"},
+    {"_dbdao.h", missingFile, "C++ on MFC's COleVariant and dbdao.h's DLLEXPORT and CONSTRUCTOR: MFC's and DAO's headers, "
+                              "which the set lacks"},
+    {"termmgr.h", letterCase, "#include \"Objsafe.h\" (line 82): the set has objsafe.h; with that name found it parses, "
+                              "as C and as C++"},
+    {"ddk/ndis.h", definedTwice, "_NDIS_REQUEST_TYPE in ntddndis.h (line 203), which it includes, and again at line 783, "
+                                 "both unconditional: NDIS_MINIPORT_DRIVER with NDIS60_MINIPORT or NDIS51_MINIPORT, NDIS620, "
+                                 "NDIS_WRAPPER, NDIS_WDM, UM_NDIS60 leave it so"},
+    {"ddk/ndistapi.h", definedTwice, "includes ndis.h"},
+    {"ddk/ndiswan.h", definedTwice, "needs ndis.h's NDIS_HANDLE, NDIS_PHYSICAL_ADDRESS and UINT"},
+    {"ddk/afilter.h", definedTwice, "needs ndis.h's NDIS_PACKET and UINT"},
+    {"ddk/storport.h", definedTwice, "_SCSI_WMI_REQUEST_BLOCK in srb.h, which it includes, and again at line 53"},
+    {"ddk/poclass.h", definedTwice, "an older copy of the top-level poclass.h (which is read): batclass.h, which it "
+                                    "includes, includes that one, and both define _THERMAL_INFORMATION"},
+    {"ddk/portcls.h", definedNowhere, "KSRTAUDIO_HWLATENCY and KSRTAUDIO_HWREGISTER (line 1726), after windef.h, ks.h "
+                                      "and ksmedia.h"},
+    {"ddk/dmusicks.h", definedNowhere, "needs portcls.h's DEFINE_ABSTRACT_UNKNOWN and PSERVICEGROUP, and portcls.h "
+                                       "KSRTAUDIO_HWLATENCY"},
+    {"ddk/bdasup.h", userTypeInKernel, "after ks.h, windef.h, bdatypes.h and bdamedia.h: ksmedia.h's TCHAR VolumeName[40] "
+                                       "(line 3780), which winnt.h gives, and winnt.h cannot follow ntddk.h"},
+    {"ddk/fltsafe.h", notC, "C++ only, and g++ rejects it: FLOATSAFE::FLOATSAFE inside its structure (extra qualification); "
+                            "nor is ntddk.h a C++ unit (wdm.h's InterlockedBitTestAndSet redeclared inline)"},
     {"syslimits.h", otherCompiler, "a copy of GCC's own, which GCC's limits.h includes and GCC reads from its include-fixed "
                                    "folder in place of this one; its #include_next <limits.h> finds nothing after the set"},
 };
