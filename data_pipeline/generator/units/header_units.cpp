@@ -393,15 +393,20 @@ void readCplusplusOnlyHeaders(const ParseSettings& settings, const ParseSettings
 }
 
 // A header that does not parse in a unit of its own is read through a clean unit that includes it,
-// the one its first error names first ("Include via adoguids.h header only").
+// the one its first error names first ("Include via adoguids.h header only"), a C unit before a C++
+// one (windowsnumerics.impl.h through windowsnumerics.h: C++ only).
 void findIncludingHeaders(std::vector<UnitJob>& jobs)
 {
     for (UnitJob& job : jobs) {
         if (job.clean) continue;
         const std::string named = missingDeclaration(job.errorText).header;
+        int chosenRank = -1;
         for (const UnitJob& other : jobs) {
             if (!other.clean || inDriverKitUnit(other) || !other.included.count(job.header)) continue;
-            if (job.readThrough.empty() || other.header == named) job.readThrough = other.header;
+            const int rank = (other.cplusplus ? 0 : 2) + (other.header == named ? 1 : 0);
+            if (rank <= chosenRank) continue;
+            job.readThrough = other.header;
+            chosenRank = rank;
         }
     }
 }
