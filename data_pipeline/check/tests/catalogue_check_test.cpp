@@ -530,7 +530,9 @@ TEST(HeaderSetCheck, TheCataloguesMingwHeadersInPlaceOfTheCompilersOwn)
 // in place of its windows.h's folder.
 TEST(HeaderSetCheck, TheStandardLibraryFoldersGivenInPlaceOfTheCplusplusCompilersOwn)
 {
-    if (std::string(VIEWER_CROSS_CXX_COMPILER).empty()) GTEST_SKIP() << "no cross C++ compiler to hold the fixture against";
+    if (std::string(VIEWER_CROSS_C_COMPILER).empty() || std::string(VIEWER_CROSS_CXX_COMPILER).empty()) {
+        GTEST_SKIP() << "no cross compilers to hold the fixture against";
+    }
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("catalogue_check_cxx_library_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
