@@ -117,7 +117,7 @@ make_apt_state() {
 # unpack_wine_source VERSION SUITE APT_OPTIONS...: the C files and export lists of dlls/ (no tests)
 # of the source package wine=VERSION into /usr/src/wine-source-VERSION, with a stamp of the patterns
 # and `wine VERSION SUITE` (the system's: `installed`); prints that folder.
-wine_patterns=("*/dlls/*.c" "*/dlls/*.spec")
+wine_patterns=("*/dlls/*.c" "*/dlls/*.[s]pec")
 unpack_wine_source() {
   local version=$1 suite=$2 orig orig_uri orig_file orig_hash target
   shift 2

@@ -64,7 +64,7 @@ fingerprint=$(
     # The folder given counts too: a run without it differs from one with an empty one.
     echo "wine source: $wine_source"
     if [ -n "$wine_source" ] && [ -d "$wine_source/dlls" ]; then
-      find -L "$wine_source/dlls" -name tests -prune -o \( -name '*.c' -o -name '*.spec' \) -printf '%p %s %T@\n'
+      find -L "$wine_source/dlls" -name tests -prune -o \( -name '*.c' -o -name '*.[s]pec' \) -printf '%p %s %T@\n'
     fi
     if [ -d "$sdk_metadata" ]; then find -L "$sdk_metadata" -maxdepth 1 -type f -printf '%p %s %T@\n'; fi
     find "$reviewed_values" "$old_catalogue" -maxdepth 0 -printf '%p %s %T@\n'

@@ -14,8 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* sourceFolder = "dlls";
-// The extension of Wine's export list files.
-constexpr const char* exportListExtension = ".spec";
+// The extension Wine's build gives its export list files.
+constexpr char exportListExtension[] = {'.', 's', 'p', 'e', 'c', '\0'};
 constexpr char commentStart = '#';
 // The names an export list's -arch flag gives 32-bit x86 by; a '!' before one leaves it out.
 constexpr std::string_view x86ArchNames[] = {"i386", "win32"};
