@@ -116,8 +116,10 @@ TEST(Catalogue, ManyStopsAndLongFieldsInOneBlock)
 TEST(Catalogue, CursorGivesTheEntriesInAnyOrder)
 {
     std::string fileText;
+    std::vector<Entry> written;
     for (int i = 0; i < 5 * lineStartStride + 3; ++i) {
-        fileText += "N" + std::to_string(i) + (i % 4 == 0 ? "\r\r" : "") + "|D" + std::to_string(i) + (i % 3 == 0 ? "\n" : "") + "\r\n";
+        written.push_back({"N" + std::to_string(i) + (i % 4 == 0 ? "\r\r" : ""), "D" + std::to_string(i) + (i % 3 == 0 ? "\n" : "")});
+        fileText += written.back().name + "|" + written.back().definition + "\r\n";
     }
     Catalogue catalogue;
     parseCatalogueText(catalogue, fileText);
@@ -126,8 +128,15 @@ TEST(Catalogue, CursorGivesTheEntriesInAnyOrder)
                                           2, 4 * stride, 5 * stride + 2, 5 * stride + 3, -1, 7, 0};
     LineCursor names, definitions;
     for (const std::int32_t index : order) {
-        EXPECT_EQ(entryName(catalogue, index, names), entryName(catalogue, index)) << "entry " << index;
-        EXPECT_EQ(entryDefinition(catalogue, index, definitions), entryDefinition(catalogue, index)) << "entry " << index;
+        // The text written for the entry, or none outside the entries.
+        const bool inRange = index >= 0 && index < static_cast<std::int32_t>(written.size());
+        const Entry expected = inRange ? written[static_cast<std::size_t>(index)] : Entry{};
+        const std::string_view name = entryName(catalogue, index, names);
+        const std::string_view definition = entryDefinition(catalogue, index, definitions);
+        EXPECT_EQ(name, expected.name) << "entry " << index;
+        EXPECT_EQ(definition, expected.definition) << "entry " << index;
+        EXPECT_EQ(name, entryName(catalogue, index)) << "entry " << index;
+        EXPECT_EQ(definition, entryDefinition(catalogue, index)) << "entry " << index;
     }
     EXPECT_EQ(entryName(catalogue, 4), "N4\r\r");
     EXPECT_EQ(entryDefinition(catalogue, 3 * stride), "D" + std::to_string(3 * stride) + "\n");
