@@ -92,16 +92,21 @@ std::string aliasOfLine(const DataLine& line)
     return line.definition.substr(libraryEnd + 1, line.definition.find(',', libraryEnd + 1) - libraryEnd - 1);
 }
 
+bool keepUnderFullName(DataLine& line, const std::set<std::string>& takenNames)
+{
+    if (aliasOfLine(line) != aliasAnsi || !takenNames.count(caselessName(line.name))) return false;
+    line.name += aliasAnsi;
+    setAlias(line, "");
+    return true;
+}
+
 void nameAnsiForms(std::vector<DataLine>& lines, const std::set<std::string>& declaredNames, AnsiForms& counts)
 {
     std::set<std::string> listed;
     for (const DataLine& line : lines) listed.insert(caselessName(line.name));
     for (DataLine& line : lines) {
         if (aliasOfLine(line) == aliasAnsi) {
-            if (!declaredNames.count(caselessName(line.name))) continue;
-            line.name += aliasAnsi;
-            setAlias(line, "");
-            ++counts.keptUnderFullName;
+            if (keepUnderFullName(line, declaredNames)) ++counts.keptUnderFullName;
             continue;
         }
         if (line.name.size() < 2 || line.name.back() != ansiSuffix) continue;

@@ -63,6 +63,10 @@ FunctionCandidate metadataCandidate(const SdkFunction& function);
 // The alias field of an Apis line ("A" or empty).
 std::string aliasOfLine(const DataLine& line);
 
+// An A form listed under its plain name (alias "A") whose plain name is taken (takenNames, upper-cased):
+// listed under its full name instead. False, and the line as it was, otherwise.
+bool keepUnderFullName(DataLine& line, const std::set<std::string>& takenNames);
+
 // The A/W pairs as the headers' are where a header declares one side (declaredNames, upper-cased):
 // an A form under its plain name unless that name is declared, and under it beside a declared W form.
 void nameAnsiForms(std::vector<DataLine>& lines, const std::set<std::string>& declaredNames, AnsiForms& counts);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "data_pipeline/generator/ground/text_fields.h"
+#include "data_pipeline/generator/more_functions/sdk_functions.h"
 #include "data_pipeline/generator/rules/entry_choice.h"
 
 namespace {
@@ -19,8 +20,6 @@ constexpr const char* runtimeFolder = "msvcrt";
 // undocumented and take other parameters.
 constexpr const char* internalSystemCallHeaderNames[] = {"ntuser.h", "ntgdi.h"};
 constexpr const char* ownInterfacePrefixes[] = {"wine_", "__wine_"};
-
-constexpr const char* aliasAnsi = "A";
 
 bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
 
@@ -36,19 +35,11 @@ std::string comparableValue(const std::string& text)
 
 std::string typeHeaders(const TypeCandidate& type) { return type.origin.empty() ? type.header : type.origin; }
 
-// An A form listed under its plain name that the first set already gives: the A form's full name.
-int keepUnderFullName(std::vector<DataLine>& lines, const std::set<std::string>& firstSetNames)
+// The A forms listed under their plain names that the first set already gives: under their full names.
+int keepAllUnderFullName(std::vector<DataLine>& lines, const std::set<std::string>& firstSetNames)
 {
     int renamed = 0;
-    for (DataLine& line : lines) {
-        const std::size_t libraryEnd = line.definition.find(',');
-        const std::size_t aliasEnd = line.definition.find(',', libraryEnd + 1);
-        if (line.definition.compare(libraryEnd + 1, aliasEnd - libraryEnd - 1, aliasAnsi) != 0) continue;
-        if (!firstSetNames.count(caselessName(line.name))) continue;
-        line.name += aliasAnsi;
-        line.definition.erase(libraryEnd + 1, aliasEnd - libraryEnd - 1);
-        ++renamed;
-    }
+    for (DataLine& line : lines) renamed += keepUnderFullName(line, firstSetNames) ? 1 : 0;
     return renamed;
 }
 
@@ -147,7 +138,7 @@ SecondSetFunctions secondSetFunctions(const std::vector<UnitJob>& jobs, const st
     }
     const HeaderLibraries headerLibraries = headerLibrariesOf(declared, exports);
     result.apis = verifyFunctions(unknownToFirstSet, exports, systemDlls, &headerLibraries);
-    result.keptUnderFullName = keepUnderFullName(result.apis.lines, firstSetNames);
+    result.keptUnderFullName = keepAllUnderFullName(result.apis.lines, firstSetNames);
     return result;
 }
 
