@@ -74,10 +74,7 @@ ExportListFunctions exportListFunctions(const std::vector<SdkFunction>& function
             takenNames.insert(name);
         }
     }
-    for (const DataLine& line : listed) {
-        takenNames.insert(caselessName(line.name));
-        takenNames.insert(caselessName(line.name + aliasOfLine(line)));
-    }
+    insertListedNames(listed, takenNames);
     // Of one name for several DLLs, the first whose export list proves it; else the first refusal.
     std::map<std::string, const SdkFunction*> chosen;
     std::map<std::string, const char*> refusals;

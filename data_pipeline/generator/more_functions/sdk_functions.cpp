@@ -92,6 +92,14 @@ std::string aliasOfLine(const DataLine& line)
     return line.definition.substr(libraryEnd + 1, line.definition.find(',', libraryEnd + 1) - libraryEnd - 1);
 }
 
+void insertListedNames(const std::vector<DataLine>& lines, std::set<std::string>& names)
+{
+    for (const DataLine& line : lines) {
+        names.insert(caselessName(line.name));
+        names.insert(caselessName(line.name + aliasOfLine(line)));
+    }
+}
+
 bool keepUnderFullName(DataLine& line, const std::set<std::string>& takenNames)
 {
     if (aliasOfLine(line) != aliasAnsi || !takenNames.count(caselessName(line.name))) return false;
@@ -153,10 +161,7 @@ HeaderFunctionNames headerFunctionNames(const std::vector<const HeaderSetDeclara
 {
     HeaderFunctionNames names;
     std::set<std::string> listedNames;
-    for (const DataLine& line : listed) {
-        listedNames.insert(caselessName(line.name));
-        listedNames.insert(caselessName(line.name + aliasOfLine(line)));
-    }
+    insertListedNames(listed, listedNames);
     const auto usable = [](const FunctionCandidate& candidate) {
         return candidate.leftOutReason.empty() || candidate.leftOutReason == notStdcallReason ||
                candidate.leftOutReason == invalidDeclarationReason;

@@ -63,6 +63,10 @@ FunctionCandidate metadataCandidate(const SdkFunction& function);
 // The alias field of an Apis line ("A" or empty).
 std::string aliasOfLine(const DataLine& line);
 
+// The names Apis lines list, upper-cased, into names: each line's name and, for an A form under its
+// plain name, its full name too.
+void insertListedNames(const std::vector<DataLine>& lines, std::set<std::string>& names);
+
 // An A form listed under its plain name (alias "A") whose plain name is taken (takenNames, upper-cased):
 // listed under its full name instead. False, and the line as it was, otherwise.
 bool keepUnderFullName(DataLine& line, const std::set<std::string>& takenNames);

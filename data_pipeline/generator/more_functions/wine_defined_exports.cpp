@@ -88,10 +88,7 @@ WineDefinedExports wineDefinedExports(const ExportIndex& exports, const HeaderFu
     WineDefinedExports result;
     std::set<std::string> takenNames = names.declared;
     takenNames.insert(metadataNames.begin(), metadataNames.end());
-    for (const DataLine& line : listed) {
-        takenNames.insert(caselessName(line.name));
-        takenNames.insert(caselessName(line.name + aliasOfLine(line)));
-    }
+    insertListedNames(listed, takenNames);
     // The names a DLL exports by ordinal alone (shlwapi's FDSA_Initialize): an import by name fails there.
     std::map<std::string, std::set<std::string>> ordinalOnly;
     for (const auto& [library, entries] : exportLists.byLibrary) {
