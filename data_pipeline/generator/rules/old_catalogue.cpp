@@ -55,10 +55,8 @@ const char* correctionText(CorrectionNow state)
 std::vector<OldCatalogueEntry> parseOldCatalogue(const std::string& text, std::vector<std::string>& errors)
 {
     std::vector<OldCatalogueEntry> entries;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+    forEachTextLine(text, [&](const std::string& line) {
+        if (line.empty() || line[0] == '#') return;
         const std::vector<std::string> fields = splitFields(line, '|');
         const bool knownKind = fields.size() == 4 && std::any_of(std::begin(kinds), std::end(kinds), [&](const char* kind) {
                                    return fields[1] == kind;
@@ -69,11 +67,11 @@ std::vector<OldCatalogueEntry> parseOldCatalogue(const std::string& text, std::v
         if (!knownKind || !knownState || fields[0].empty() || fields[3].empty()) {
             errors.push_back(line + ": not NAME|function, constant or type|lost|REASON, NAME|function|kept|LIBRARY@BYTES or "
                                     "NAME|constant or type|corrected|VALUE");
-            continue;
+            return;
         }
         const OldState state = fields[2] == "lost" ? OldState::Lost : fields[2] == "kept" ? OldState::Kept : OldState::Corrected;
         entries.push_back({fields[0], fields[1], state, fields[3]});
-    }
+    });
     return entries;
 }
 

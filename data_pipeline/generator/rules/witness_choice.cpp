@@ -244,10 +244,8 @@ std::optional<bool> metadataHasSize(const MetadataValues& metadata, const std::s
 std::vector<ReviewedValue> parseReviewedValues(const std::string& text, std::vector<std::string>& errors)
 {
     std::vector<ReviewedValue> values;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+    forEachTextLine(text, [&](const std::string& line) {
+        if (line.empty() || line[0] == '#') return;
         std::vector<std::string> fields(1);
         for (const char c : line) {
             if (c == '|' && fields.size() < reviewedFields) fields.emplace_back();
@@ -262,7 +260,7 @@ std::vector<ReviewedValue> parseReviewedValues(const std::string& text, std::vec
         } else {
             values.push_back({fields[0], fields[1], fields[2], fields[3]});
         }
-    }
+    });
     return values;
 }
 

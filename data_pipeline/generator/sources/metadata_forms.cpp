@@ -1,6 +1,5 @@
 #include "data_pipeline/generator/sources/metadata_forms.h"
 
-#include <sstream>
 #include <vector>
 
 #include "data_pipeline/generator/ground/text_fields.h"
@@ -24,12 +23,10 @@ std::optional<MetadataForm> formNamed(const std::string& word)
 template <typename Visit>
 void forEachLine(const std::string& text, std::size_t fieldCount, Visit visit)
 {
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    forEachTextLine(text, [&](const std::string& line) {
         const std::vector<std::string> fields = splitFields(line, '|');
         if (fields.size() == fieldCount && !fields[0].empty()) visit(fields);
-    }
+    });
 }
 
 }  // namespace

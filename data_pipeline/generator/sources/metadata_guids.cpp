@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
-#include <sstream>
 
 #include "data_pipeline/generator/ground/text_fields.h"
 
@@ -35,18 +34,16 @@ std::optional<std::string> registryGuidText(const std::string& text)
 std::vector<MetadataGuid> parseInterfaceGuids(const std::string& text, int& unreadLines)
 {
     std::vector<MetadataGuid> guids;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
+    forEachTextLine(text, [&](const std::string& line) {
+        if (line.empty()) return;
         const std::vector<std::string> fields = splitFields(line, '|');
         const std::optional<std::string> value = fields.size() == guidFields ? registryGuidText(fields[1]) : std::nullopt;
         if (!value || fields[0].empty()) {
             ++unreadLines;
-            continue;
+            return;
         }
         guids.push_back({fields[0], *value, fields[2]});
-    }
+    });
     return guids;
 }
 

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <sstream>
 
+#include "data_pipeline/generator/ground/text_fields.h"
 #include "data_pipeline/generator/sources/extract_files.h"
 
 namespace {
@@ -37,11 +37,9 @@ std::vector<std::string> fieldsOf(const std::string& line)
 template <typename Visit>
 void forEachLine(const std::string& text, Visit visit)
 {
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    forEachTextLine(text, [&](const std::string& line) {
         if (!line.empty()) visit(fieldsOf(line));
-    }
+    });
 }
 
 std::optional<long long> wholeNumber(const std::string& text)
