@@ -186,6 +186,18 @@ std::size_t kernelPrerequisite(const std::vector<UnitJob>& jobs, const std::map<
     return basicType ? windef->second : 0;
 }
 
+// A retry's prerequisites: the prerequisite's own, the prerequisite, then those the header had
+// before that are not among them.
+std::vector<std::string> prerequisitesAfter(const UnitJob& prerequisite, const std::vector<std::string>& earlier)
+{
+    std::vector<std::string> prerequisites = prerequisite.prerequisites;
+    prerequisites.push_back(prerequisite.header);
+    for (const std::string& header : earlier) {
+        if (std::find(prerequisites.begin(), prerequisites.end(), header) == prerequisites.end()) prerequisites.push_back(header);
+    }
+    return prerequisites;
+}
+
 // A header that does not parse after windows.h is tried again after the clean header that its
 // first error names, or that declares the name its first error quotes (with that header's own
 // prerequisites), for a few rounds while each round finds a new one; a header of the kit's folder
@@ -241,13 +253,7 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
             UnitJob retry;
             retry.header = job.header;
             retry.base = inDriverKitUnit(prerequisite) && !prerequisite.base.empty() ? prerequisite.base : job.base;
-            retry.prerequisites = prerequisite.prerequisites;
-            retry.prerequisites.push_back(prerequisite.header);
-            for (const std::string& earlier : job.prerequisites) {
-                if (std::find(retry.prerequisites.begin(), retry.prerequisites.end(), earlier) == retry.prerequisites.end()) {
-                    retry.prerequisites.push_back(earlier);
-                }
-            }
+            retry.prerequisites = prerequisitesAfter(prerequisite, job.prerequisites);
             if (std::find(retry.prerequisites.begin(), retry.prerequisites.end(), job.header) != retry.prerequisites.end()) continue;
             retries.push_back(std::move(retry));
             retried.push_back(i);
@@ -360,11 +366,7 @@ void readCplusplusOnlyHeaders(const ParseSettings& settings, const ParseSettings
     for (std::size_t t = 0; t < tries.size(); ++t) {
         const auto helper = declaringJob.find(tries[t].missing.name);
         if (tries[t].clean || helper == declaringJob.end() || inBaseUnit(jobs.front(), helper->first)) continue;
-        std::vector<std::string> prerequisites = jobs[helper->second].prerequisites;
-        prerequisites.push_back(jobs[helper->second].header);
-        for (const std::string& earlier : tries[t].prerequisites) {
-            if (std::find(prerequisites.begin(), prerequisites.end(), earlier) == prerequisites.end()) prerequisites.push_back(earlier);
-        }
+        std::vector<std::string> prerequisites = prerequisitesAfter(jobs[helper->second], tries[t].prerequisites);
         if (std::find(prerequisites.begin(), prerequisites.end(), tries[t].header) != prerequisites.end()) continue;
         UnitJob retry;
         retry.header = tries[t].header;
