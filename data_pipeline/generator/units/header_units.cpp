@@ -186,6 +186,16 @@ std::size_t kernelPrerequisite(const std::vector<UnitJob>& jobs, const std::map<
     return basicType ? windef->second : 0;
 }
 
+// The names the clean units after windows.h declare, of the driver kit or the others, each with
+// the first job that declares it (one named before stays).
+void addCleanUnitsNames(const std::vector<UnitJob>& jobs, bool driverKitUnits, std::map<std::string, std::size_t>& declaring)
+{
+    for (std::size_t i = 1; i < jobs.size(); ++i) {
+        if (!jobs[i].clean || inDriverKitUnit(jobs[i]) != driverKitUnits) continue;
+        for (const auto& [name, file] : jobs[i].declared) declaring.emplace(name, i);
+    }
+}
+
 // A retry's prerequisites: the prerequisite's own, the prerequisite, then those the header had
 // before that are not among them.
 std::vector<std::string> prerequisitesAfter(const UnitJob& prerequisite, const std::vector<std::string>& earlier)
@@ -213,10 +223,7 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
     std::map<std::string, std::size_t> jobOfHeader;
     for (std::size_t i = 1; i < jobs.size(); ++i) jobOfHeader.emplace(jobs[i].header, i);
     for (int round = 0; round < rounds; ++round) {
-        for (std::size_t i = 1; driverKitUnits && i < jobs.size(); ++i) {
-            if (!jobs[i].clean || !inDriverKitUnit(jobs[i])) continue;
-            for (const auto& [name, file] : jobs[i].declared) kernelDeclaring.emplace(name, i);
-        }
+        if (driverKitUnits) addCleanUnitsNames(jobs, true, kernelDeclaring);
         // The header a name is written in before one that merely includes it, and the newer SDK
         // generation before an older one.
         for (const auto& [writtenThere, older] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, false},
@@ -282,11 +289,8 @@ void readKernelModeHeaders(const ParseSettings& settings, std::vector<UnitJob>& 
         std::vector<UnitJob> tries;
         std::vector<std::size_t> tried;
         const bool kitHeadersOnly = std::string(base) != kernelBase;
-        std::set<std::string> kernelNames;  // what the kit's clean units declare
-        for (std::size_t i = 1; !kitHeadersOnly && i < jobs.size(); ++i) {
-            if (!jobs[i].clean || !inDriverKitUnit(jobs[i])) continue;
-            for (const auto& [name, file] : jobs[i].declared) kernelNames.insert(name);
-        }
+        std::map<std::string, std::size_t> kernelNames;  // what the kit's clean units declare
+        if (!kitHeadersOnly) addCleanUnitsNames(jobs, true, kernelNames);
         for (const std::size_t i : failing) {
             // Alone (and after ntdef.h) only the kit's own headers, which include what they need.
             if (jobs[i].clean || (kitHeadersOnly && !isDriverKitHeader(jobs[i].header))) continue;
@@ -358,10 +362,7 @@ void readCplusplusOnlyHeaders(const ParseSettings& settings, const ParseSettings
     // lacks (textserv.h's CHARFORMATW of richedit.h), with that header's prerequisites: as C where
     // that parses then (winineti.h after wininet.h), else as C++.
     std::map<std::string, std::size_t> declaringJob;
-    for (std::size_t i = 1; i < jobs.size(); ++i) {
-        if (!jobs[i].clean || inDriverKitUnit(jobs[i])) continue;
-        for (const auto& [name, file] : jobs[i].declared) declaringJob.emplace(name, i);
-    }
+    addCleanUnitsNames(jobs, false, declaringJob);
     std::vector<std::size_t> again;
     for (std::size_t t = 0; t < tries.size(); ++t) {
         const auto helper = declaringJob.find(tries[t].missing.name);
