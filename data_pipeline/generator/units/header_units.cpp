@@ -402,7 +402,7 @@ void findIncludingHeaders(std::vector<UnitJob>& jobs)
 {
     for (UnitJob& job : jobs) {
         if (job.clean) continue;
-        const std::string named = missingDeclaration(job.errorText).header;
+        const std::string& named = job.missing.header;
         int chosenRank = -1;
         for (const UnitJob& other : jobs) {
             if (!other.clean || inDriverKitUnit(other) || !other.included.count(job.header)) continue;
