@@ -43,8 +43,8 @@ struct UnitJob {
     std::vector<TypeMacro> typeMacros;  // macros that name a structure in the unit's view
 };
 
-// Runs task(0) ... task(count - 1) on as many threads as the process has cores, then gives the
-// memory the tasks freed back to the system.
+// Runs task(0) ... task(count - 1) on as many threads as the process has cores (their freed memory
+// goes back to the system with releaseUnitEntries, not here).
 void runInParallel(std::size_t count, const std::function<void(std::size_t)>& task);
 
 // windows.h first, then the others in order; each parsed after a precompiled windows.h written to
@@ -58,8 +58,8 @@ std::vector<UnitJob> runUnits(const ParseSettings& settings, const std::vector<s
 bool inDriverKitUnit(const UnitJob& job);
 
 // The headers an origin may name beside its unit's: those that parse in units of their own after
-// windows.h. One
-// that does not may have no include guard (wsdtypes.h), and a program cannot include it twice.
+// windows.h. One that does not may have no include guard (wsdtypes.h), and a program cannot
+// include it twice.
 std::set<std::string> parsingHeaders(const std::vector<UnitJob>& jobs);
 
 // The constants of the clean units, windows.h's first: of the C units, or of the C++ units of the
