@@ -84,7 +84,8 @@ void addDefinitionMacros(const std::vector<UnitDefinition>& definitions, std::ve
 
 // A planning parse finds the header's macros and whether it parses cleanly; a clean one is parsed
 // again with its macros' evaluations appended. A header with errors gives its functions only (the
-// import libraries prove them) and its macros for the renames of functions. baseNames: the
+// import libraries prove them) and its macros for the renames of functions, as does one of the
+// driver kit, clean or not. baseNames: the
 // record names of windows.h; ownNames receives the unit's.
 void runUnit(const ParseSettings& baseSettings, UnitJob& job, const RecordNames& baseNames, RecordNames* ownNames = nullptr)
 {
@@ -112,7 +113,10 @@ void runUnit(const ParseSettings& baseSettings, UnitJob& job, const RecordNames&
         job.enumerators = collectEnumerators(plan, own, settings.includeDir);
     }
     job.functionMacros = collectFunctionMacros(plan, own, settings.includeDir);
-    if (!job.clean) {
+    // A unit of the driver kit gives functions only, and has no macros to evaluate: the planning
+    // parse is all it needs.
+    const bool planIsAll = !job.clean || driverKit;
+    if (planIsAll) {
         collectFunctions(plan, own, settings.includeDir, job.functions);
         if (!driverKit) {
             RecordNames names = baseNames;
@@ -120,16 +124,14 @@ void runUnit(const ParseSettings& baseSettings, UnitJob& job, const RecordNames&
         }
     }
     disposeUnit(plan);
-    if (!job.clean) return;
+    if (planIsAll) return;
 
     ParsedUnit evaluated = parseUnit(settings, headers, evaluationText(job.macros) + typeMacroText(job.macros), false);
     if (evaluated.unit) {
         collectFunctions(evaluated, own, settings.includeDir, job.functions);
-        if (!driverKit) {
-            RecordNames names = baseNames;
-            collectTypes(evaluated, own, settings.includeDir, job.types, names);
-            if (ownNames) *ownNames = std::move(names);
-        }
+        RecordNames names = baseNames;
+        collectTypes(evaluated, own, settings.includeDir, job.types, names);
+        if (ownNames) *ownNames = std::move(names);
         job.values = evaluateMacros(evaluated);
         job.typeMacros = typeMacros(evaluated, job.macros, settings.includeDir);
     }
