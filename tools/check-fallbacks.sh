@@ -57,9 +57,13 @@ ctest --test-dir "$host" -R '^caption_lookup_tests$' --no-tests=error --output-o
 echo "fallback GoogleTest: package from $prefix, caption_lookup_tests built and passed"
 
 # 2. The Windows build without libclang, its data files from a folder.
+# The package is made of the application folder alone, which is built first: without
+# CMAKE_SKIP_INSTALL_ALL_DEPENDENCY cpack would build every test of the tree too, one file at a
+# time (three minutes on 15 cores).
 windows="$work/windows"
 cmake -S . -B "$windows" --toolchain "$root/cmake/toolchain-mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
-  -DVIEWER_LLVM_ROOT="$no_llvm" -DVIEWER_DATA_DIR="$data" >"$work/windows-configure.log"
+  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DVIEWER_LLVM_ROOT="$no_llvm" -DVIEWER_DATA_DIR="$data" \
+  >"$work/windows-configure.log"
 expect_in_log "no libclang in $no_llvm, so the catalogue generator is not built; the data files are taken from $data" \
   "$work/windows-configure.log"
 cmake --build "$windows" -j "$jobs" --target application >"$work/windows-build.log" 2>&1 ||
