@@ -135,7 +135,7 @@ std::string includeText(const std::vector<std::string>& headers, const std::stri
 
 namespace {
 
-ParsedUnit parseUnitText(const ParseSettings& settings, const std::string& text, bool keepMacros)
+ParsedUnit parseUnitText(const ParseSettings& settings, const std::string& text, bool keepMacros, bool forSaving = false)
 {
     ParsedUnit parsed;
     // With windows.h precompiled, its declarations stay out of every visit of the unit.
@@ -143,6 +143,7 @@ ParsedUnit parseUnitText(const ParseSettings& settings, const std::string& text,
     parsed.index = clang_createIndex(onlyLocalDeclarations, 0);
     unsigned options = commonParseOptions;
     if (keepMacros) options |= CXTranslationUnit_DetailedPreprocessingRecord;
+    if (forSaving) options |= CXTranslationUnit_ForSerialization;
     parsed.unit = parseText(parsed.index, settings, text, options);
     if (!parsed.unit) return parsed;
 
@@ -183,9 +184,9 @@ ParsedUnit parseUnitText(const ParseSettings& settings, const std::string& text,
 }  // namespace
 
 ParsedUnit parseUnit(const ParseSettings& settings, const std::vector<std::string>& headers,
-                     const std::string& extraText, bool keepMacros)
+                     const std::string& extraText, bool keepMacros, bool forSaving)
 {
-    return parseUnitText(settings, includeText(headers, settings.unitBase) + extraText, keepMacros);
+    return parseUnitText(settings, includeText(headers, settings.unitBase) + extraText, keepMacros, forSaving);
 }
 
 ParsedUnit parseHeaderAlone(const ParseSettings& settings, const std::string& header, const std::string& extraText,
@@ -304,6 +305,11 @@ bool precompileBaseHeader(const ParseSettings& settings, const std::string& path
     if (unit) clang_disposeTranslationUnit(unit);
     clang_disposeIndex(index);
     return saved;
+}
+
+bool saveUnit(const ParsedUnit& parsed, const std::string& path)
+{
+    return parsed.unit && clang_saveTranslationUnit(parsed.unit, path.c_str(), CXSaveTranslationUnit_None) == CXSaveError_None;
 }
 
 std::string topHeaderOf(const ParsedUnit& parsed, CXCursor cursor)

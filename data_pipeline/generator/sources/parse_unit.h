@@ -59,8 +59,9 @@ struct ParsedUnit {
 extern const char* const unitFileName;
 
 // Parses windows.h, then each header in order, then extraText; the main file is never on disk.
+// forSaving: the unit can be written with saveUnit.
 ParsedUnit parseUnit(const ParseSettings& settings, const std::vector<std::string>& headers,
-                     const std::string& extraText, bool keepMacros);
+                     const std::string& extraText, bool keepMacros, bool forSaving = false);
 // Parses one header alone, without windows.h, then extraText.
 ParsedUnit parseHeaderAlone(const ParseSettings& settings, const std::string& header, const std::string& extraText,
                             bool keepMacros);
@@ -68,6 +69,11 @@ void disposeUnit(ParsedUnit& parsed);
 
 // Writes windows.h as a precompiled header for settings.precompiledBase; false when it cannot.
 bool precompileBaseHeader(const ParseSettings& settings, const std::string& path);
+
+// Writes a unit parsed for saving as a precompiled header that a later unit of the same settings
+// can begin with (as its precompiledBase, which then stands for all of the unit's headers); false
+// when it cannot (a unit with errors).
+bool saveUnit(const ParsedUnit& parsed, const std::string& path);
 
 // The names that declarations of the given headers declare at file scope (types, tags, enum
 // constants, functions, variables), each with the file it is written in.

@@ -46,6 +46,9 @@ constexpr const char* userModeTypesHeader = "windef.h";
 constexpr const char* userModeTypeFiles[] = {"minwindef.h", "windef.h"};
 constexpr const char* unknownTypeError = "unknown type name '...'";
 
+// Numbers the files the units' planning parses are saved to, beside the precompiled windows.h.
+std::atomic<unsigned> nextSavedPlan{0};
+
 ParseSettings settingsOfUnit(const ParseSettings& settings, const UnitJob& job)
 {
     if (job.cplusplus) {
@@ -82,11 +85,11 @@ void addDefinitionMacros(const std::vector<UnitDefinition>& definitions, std::ve
     }
 }
 
-// A planning parse finds the header's macros and whether it parses cleanly; a clean one is parsed
-// again with its macros' evaluations appended. A header with errors gives its functions only (the
-// import libraries prove them) and its macros for the renames of functions, as does one of the
-// driver kit, clean or not. baseNames: the
-// record names of windows.h; ownNames receives the unit's.
+// A planning parse finds the header's macros, functions and types, and whether it parses cleanly;
+// a clean unit is parsed again with its macros' evaluations appended. A header with errors gives
+// its functions and types only (the import libraries prove the functions) and its macros for the
+// renames of functions, one of the driver kit functions only, clean or not. baseNames: the record
+// names of windows.h; ownNames receives the unit's.
 void runUnit(const ParseSettings& baseSettings, UnitJob& job, const RecordNames& baseNames, RecordNames* ownNames = nullptr)
 {
     const ParseSettings settings = settingsOfUnit(baseSettings, job);
@@ -94,7 +97,10 @@ void runUnit(const ParseSettings& baseSettings, UnitJob& job, const RecordNames&
     headers.push_back(job.header);
     const std::set<std::string> own = {job.header};
     const bool driverKit = isDriverKitHeader(job.header) || inDriverKitUnit(job);
-    ParsedUnit plan = parseUnit(settings, headers, "", true);
+    // After a precompiled windows.h the evaluations are parsed after the planning parse, saved in
+    // its turn, instead of after the headers read again.
+    const bool savable = !driverKit && !settings.precompiledBase.empty();
+    ParsedUnit plan = parseUnit(settings, headers, "", true, savable);
     if (!plan.unit) {
         job.error = "not parsed";
         return;
@@ -113,29 +119,29 @@ void runUnit(const ParseSettings& baseSettings, UnitJob& job, const RecordNames&
         job.enumerators = collectEnumerators(plan, own, settings.includeDir);
     }
     job.functionMacros = collectFunctionMacros(plan, own, settings.includeDir);
-    // A unit of the driver kit gives functions only, and has no macros to evaluate: the planning
-    // parse is all it needs.
-    const bool planIsAll = !job.clean || driverKit;
-    if (planIsAll) {
-        collectFunctions(plan, own, settings.includeDir, job.functions);
-        if (!driverKit) {
-            RecordNames names = baseNames;
-            collectTypes(plan, own, settings.includeDir, job.types, names);
-        }
-    }
-    disposeUnit(plan);
-    if (planIsAll) return;
-
-    ParsedUnit evaluated = parseUnit(settings, headers, evaluationText(job.macros) + typeMacroText(job.macros), false);
-    if (evaluated.unit) {
-        collectFunctions(evaluated, own, settings.includeDir, job.functions);
+    collectFunctions(plan, own, settings.includeDir, job.functions);
+    if (!driverKit) {
         RecordNames names = baseNames;
-        collectTypes(evaluated, own, settings.includeDir, job.types, names);
+        collectTypes(plan, own, settings.includeDir, job.types, names);
         if (ownNames) *ownNames = std::move(names);
+    }
+    if (!job.clean || driverKit) {
+        disposeUnit(plan);
+        return;
+    }
+
+    ParseSettings evaluation = settings;
+    const std::string savedPlan = settings.precompiledBase + "." + std::to_string(nextSavedPlan++);
+    const bool planSaved = savable && saveUnit(plan, savedPlan);
+    if (planSaved) evaluation.precompiledBase = savedPlan;
+    disposeUnit(plan);
+    ParsedUnit evaluated = parseUnit(evaluation, headers, evaluationText(job.macros) + typeMacroText(job.macros), false);
+    if (evaluated.unit) {
         job.values = evaluateMacros(evaluated);
         job.typeMacros = typeMacros(evaluated, job.macros, settings.includeDir);
     }
     disposeUnit(evaluated);
+    if (planSaved) std::filesystem::remove(savedPlan);
 }
 
 // Whether windows.h's unit declares the name or defines it as a macro (THIS_ of basetyps.h, which

@@ -213,6 +213,18 @@ TEST_F(HeaderUnits, StringsAndPointersOnlyAsTheCompilerHasThem)
     EXPECT_EQ(value("COMPLEX_I"), "(none)");
 }
 
+TEST_F(HeaderUnits, TheUnitsLeaveNoPrecompiledFileBehind)
+{
+    // windows.h's, and each clean unit's planning parse that its evaluations were parsed after.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, std::string("windows.pch").size(), "windows.pch") == 0) left.push_back(name);
+    }
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(value("TWICE"), "2");  // evaluated after a saved plan
+}
+
 TEST_F(HeaderUnits, ChoiceAmongHeaders)
 {
     // windows.h's own value over the header that redefines it.
