@@ -131,9 +131,8 @@ void runUnit(const ParseSettings& baseSettings, UnitJob& job, const RecordNames&
     }
 
     ParseSettings evaluation = settings;
-    const std::string savedPlan = settings.precompiledBase + "." + std::to_string(nextSavedPlan++);
-    const bool planSaved = savable && saveUnit(plan, savedPlan);
-    if (planSaved) evaluation.precompiledBase = savedPlan;
+    const std::string savedPlan = savable ? settings.precompiledBase + "." + std::to_string(nextSavedPlan++) : std::string();
+    if (savable && saveUnit(plan, savedPlan)) evaluation.precompiledBase = savedPlan;
     disposeUnit(plan);
     ParsedUnit evaluated = parseUnit(evaluation, headers, evaluationText(job.macros) + typeMacroText(job.macros), false);
     if (evaluated.unit) {
@@ -141,7 +140,7 @@ void runUnit(const ParseSettings& baseSettings, UnitJob& job, const RecordNames&
         job.typeMacros = typeMacros(evaluated, job.macros, settings.includeDir);
     }
     disposeUnit(evaluated);
-    if (planSaved) std::filesystem::remove(savedPlan);
+    if (savable) std::filesystem::remove(savedPlan);  // also what a failed save may have left
 }
 
 // Whether windows.h's unit declares the name or defines it as a macro (THIS_ of basetyps.h, which
