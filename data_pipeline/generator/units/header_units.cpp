@@ -228,6 +228,7 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
     std::map<std::string, std::size_t> kernelDeclaring;  // of the clean units of the driver kit
     std::map<std::string, std::size_t> jobOfHeader;
     for (std::size_t i = 1; i < jobs.size(); ++i) jobOfHeader.emplace(jobs[i].header, i);
+    std::map<std::string, std::string> guardedOfFailing;  // read from each header's text once, not every round
     for (int round = 0; round < rounds; ++round) {
         if (driverKitUnits) addCleanUnitsNames(jobs, true, kernelDeclaring);
         // The header a name is written in before one that merely includes it, and the newer SDK
@@ -257,7 +258,11 @@ void findPrerequisites(const ParseSettings& settings, std::vector<UnitJob>& jobs
             const bool inBase = inBaseUnit(jobs.front(), missing.name);
             if (!helper && !inBase && declaringJob.count(missing.name)) helper = declaringJob.at(missing.name);
             if (!helper && !driverKitUnits) {
-                const auto guarded = jobOfHeader.find(guardedPrerequisiteOfFailing(settings.includeDir, job.header));
+                auto known = guardedOfFailing.find(job.header);
+                if (known == guardedOfFailing.end()) {
+                    known = guardedOfFailing.emplace(job.header, guardedPrerequisiteOfFailing(settings.includeDir, job.header)).first;
+                }
+                const auto guarded = jobOfHeader.find(known->second);
                 if (guarded != jobOfHeader.end()) helper = guarded->second;
             }
             if (!helper || helper == i || !jobs[helper].clean) continue;
